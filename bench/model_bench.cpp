@@ -1,0 +1,50 @@
+// Speed of generation and export: generation runs on every keystroke in the
+// copies field, so it must stay far below a frame.
+#include "RovelUnit.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <vector>
+
+using namespace RovelUnit;
+
+namespace {
+
+std::vector<TPontoPerfil> PerfilCompleto()
+{
+    std::vector<TPontoPerfil> perfil;
+    for (int i = 0; i < MaxPontosPerfil; ++i)
+        perfil.push_back({ 20 + (i * 37) % 200, 142 - (i * 283) / 100 });
+    return perfil;
+}
+
+void BM_GeraSolido(benchmark::State& state)
+{
+    const auto perfil = PerfilCompleto();
+    const double passo = 360.0 / double(state.range(0));
+    for (auto _ : state) {
+        GeraSolido(perfil, MaxPontosPerfil, passo);
+        benchmark::DoNotOptimize(Triangulos.data());
+    }
+    state.counters["vertices"] = NumVertices;
+    state.counters["triangles"] = NumTriangulos;
+}
+BENCHMARK(BM_GeraSolido)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrosecond);
+
+void BM_GravaArquivo(benchmark::State& state)
+{
+    const auto perfil = PerfilCompleto();
+    GeraSolido(perfil, MaxPontosPerfil, 360.0 / double(state.range(0)));
+    QTemporaryDir dir;
+    const QString caminho = dir.filePath("points.TXT");
+    for (auto _ : state)
+        GravaArquivo(caminho);
+    state.counters["vertices"] = NumVertices;
+}
+BENCHMARK(BM_GravaArquivo)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,205 @@
+// The model store and surface generation: a drawn profile is turned about the
+// vertical axis into copies, and neighbouring copies are joined by triangles.
+//
+// Coordinates are stored as doubles; intermediate products are formed in long
+// double (x87 extended on this platform) and rounded when stored, so a turned
+// point carries one rounding, not a chain of them.
+#include "RovelUnit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+
+namespace RovelUnit {
+
+std::vector<TVertice> Vertices;
+int32_t NumVertices = 0;
+std::vector<TTriangulo> Triangulos;
+int32_t NumTriangulos = 0;
+
+int32_t RotacaoX = 0, RotacaoY = 0, RotacaoZ = 0;
+int32_t TranslacaoX = 0, TranslacaoY = 0, TranslacaoZ = 0;
+int32_t CorObjetoR = 0, CorObjetoG = 0, CorObjetoB = 0;
+int32_t AnguloVisao = 0;
+
+namespace {
+
+TFuncaoAviso funcaoAviso;
+
+constexpr long double Pi = 3.1415926535897932385L;
+
+// Grows a list so that it holds at least N entries. It never shrinks: entries
+// past the new count keep what an earlier, larger solid left there.
+template <typename T> void GaranteCapacidade(std::vector<T>& Lista, int64_t N)
+{
+    if (static_cast<int64_t>(Lista.size()) < N)
+        Lista.resize(static_cast<std::size_t>(N));
+}
+
+int64_t MaxTriangulos(int64_t NumPontos, int64_t Copias)
+{
+    return NumPontos < 2 ? 0 : 2 * (NumPontos - 1) * Copias;
+}
+
+// The original size check: the vertex count, or the estimate of
+// (2 * points - 3) triangles a copy, above the limit.
+bool ExcedeLimite(int64_t NumPontos, int64_t Copias)
+{
+    const int64_t estimativa = (2 * NumPontos - 3) * Copias;
+    return NumPontos * Copias > LimiteAviso || estimativa > LimiteAviso;
+}
+
+} // namespace
+
+void DefineAnguloVisao(int32_t A)
+{
+    AnguloVisao = A;
+}
+
+void DefineRotacao(int32_t X, int32_t Y, int32_t Z)
+{
+    RotacaoX = X;
+    RotacaoY = Y;
+    RotacaoZ = Z;
+}
+
+void DefineTranslacao(int32_t X, int32_t Y, int32_t Z)
+{
+    TranslacaoX = X;
+    TranslacaoY = Y;
+    TranslacaoZ = Z;
+}
+
+void DefineCor(int32_t R, int32_t G, int32_t B)
+{
+    CorObjetoR = R;
+    CorObjetoG = G;
+    CorObjetoB = B;
+}
+
+void LeNumVertices(int32_t& N)
+{
+    N = NumVertices;
+}
+
+void LeVertice(int32_t I, double& X, double& Y, double& Z)
+{
+    const TVertice& v = Vertices[static_cast<std::size_t>(I)];
+    X = v.x;
+    Y = v.y;
+    Z = v.z;
+}
+
+void LeNumTriangulos(int32_t& N)
+{
+    N = NumTriangulos;
+}
+
+void LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C)
+{
+    const TTriangulo& t = Triangulos[static_cast<std::size_t>(I)];
+    A = t.V1;
+    B = t.V2;
+    C = t.V3;
+}
+
+void DefineFuncaoAviso(TFuncaoAviso Funcao)
+{
+    funcaoAviso = std::move(Funcao);
+}
+
+int64_t NumCopias(double Passo)
+{
+    if (!(Passo > 0))
+        return 0;
+    // Round half to even, as the original's rounding did; a quotient too
+    // large for any store is capped well below int64's range.
+    const long double q = std::min(360.0L / Passo, 1.0e15L);
+    return static_cast<int64_t>(std::nearbyint(q));
+}
+
+bool TrianguloValido(int32_t A, int32_t B, int32_t C)
+{
+    const TVertice& a = Vertices[static_cast<std::size_t>(A)];
+    const TVertice& b = Vertices[static_cast<std::size_t>(B)];
+    const TVertice& c = Vertices[static_cast<std::size_t>(C)];
+    const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
+    const double wx = c.x - a.x, wy = c.y - a.y, wz = c.z - a.z;
+    const double nx = uy * wz - uz * wy;
+    const double ny = uz * wx - ux * wz;
+    const double nz = ux * wy - uy * wx;
+    // The length of the cross product is twice the triangle's area.
+    return std::sqrt(nx * nx + ny * ny + nz * nz) >= 0.1;
+}
+
+void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
+{
+    const int64_t copias = NumCopias(Passo);
+    const int64_t total = NumPontos * copias;
+    GaranteCapacidade(Vertices, total);
+
+    for (int32_t k = 0; k < NumPontos; ++k) {
+        const TPontoPerfil& p = Perfil[static_cast<std::size_t>(k)];
+        Vertices[static_cast<std::size_t>(k)] = { double(p.X), double(p.Y), 0.0 };
+    }
+
+    // The angle is accumulated by repeated addition of the stored step.
+    const double s = static_cast<double>(Passo * Pi * (1.0L / 180.0L));
+    double a = s;
+    for (int64_t k = NumPontos; k < total; a = static_cast<double>(a + static_cast<long double>(s))) {
+        const long double cosA = std::cos(static_cast<long double>(a));
+        const long double senA = std::sin(static_cast<long double>(a));
+        for (int32_t j = 0; j < NumPontos; ++j, ++k) {
+            const TVertice p = Vertices[static_cast<std::size_t>(j)];
+            Vertices[static_cast<std::size_t>(k)] = {
+                static_cast<double>(p.x * cosA - p.z * senA),
+                p.y,
+                static_cast<double>(p.x * senA + p.z * cosA),
+            };
+        }
+    }
+    NumVertices = static_cast<int32_t>(total);
+}
+
+void GeraTriangulos(int32_t NumPontos, double Passo)
+{
+    const int64_t copias = NumCopias(Passo);
+    GaranteCapacidade(Triangulos, MaxTriangulos(NumPontos, copias));
+
+    int64_t conta = 0;
+    auto acrescenta = [&conta](int32_t A, int32_t B, int32_t C) {
+        if (TrianguloValido(A, B, C))
+            Triangulos[static_cast<std::size_t>(conta++)] = { A, B, C };
+    };
+    for (int64_t j = 0; j < copias; ++j) {
+        // The last copy joins the first.
+        const auto a = static_cast<int32_t>(j * NumPontos);
+        const auto b = static_cast<int32_t>(j == copias - 1 ? 0 : (j + 1) * NumPontos);
+        for (int32_t i = 0; i + 1 < NumPontos; ++i) {
+            acrescenta(a + i, b + i, a + i + 1);
+            acrescenta(b + i, b + i + 1, a + i + 1);
+        }
+    }
+    NumTriangulos = static_cast<int32_t>(conta);
+}
+
+bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
+{
+    const int64_t copias = NumCopias(Passo);
+    const int64_t pontos = std::clamp<int64_t>(NumPontos, 0, static_cast<int64_t>(Perfil.size()));
+    constexpr int64_t maxIndice = std::numeric_limits<int32_t>::max();
+    if (copias < 1 || pontos * copias > maxIndice || MaxTriangulos(pontos, copias) > maxIndice)
+        return false;
+
+    GeraVertices(Perfil, static_cast<int32_t>(pontos), Passo);
+    GeraTriangulos(static_cast<int32_t>(pontos), Passo);
+
+    // The warning is shown once the store is whole again: its message box
+    // runs a nested event loop in which the view may repaint.
+    if (ExcedeLimite(pontos, copias) && funcaoAviso)
+        funcaoAviso(QString::fromUtf8(MensagemExcessoFaces));
+    return true;
+}
+
+} // namespace RovelUnit

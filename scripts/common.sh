@@ -1,0 +1,37 @@
+# Shared by the project's scripts: installs the Debian packages the build,
+# the program and the tests need, and configures and builds a tree.
+# Source it; it does not run anything on its own.
+
+ROVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+
+ROVEL_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
+  xvfb xauth fonts-liberation
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+
+# Installs whatever of the given packages is missing: with sudo for a desktop
+# user, plainly when already root (as in CI).
+rovel_install_missing() {
+  local missing=() pkg
+  for pkg in "$@"; do
+    if [ "$(dpkg-query -W -f='${db:Status-Status}' "$pkg" 2>/dev/null)" != installed ]; then
+      missing+=("$pkg")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Instalando pacotes: ${missing[*]}"
+  local sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# rovel_build BUILD_DIR [cmake options...]: configures (once) and builds.
+rovel_build() {
+  local dir="$1"
+  shift
+  cmake -S "$ROVEL_ROOT" -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" --parallel "$(nproc)"
+}

@@ -1,0 +1,165 @@
+// Export of the solid to "points.TXT": the exact bytes, number formatting,
+// replacement of an earlier file, and failures that must leave the earlier
+// file as it was.
+#include "RovelUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace RovelUnit;
+
+namespace {
+
+QByteArray Le(const QString& Caminho)
+{
+    QFile f(Caminho);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+void Grava(const QString& Caminho, const QByteArray& Conteudo)
+{
+    QFile f(Caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(Conteudo), Conteudo.size());
+}
+
+void GeraExemplo()
+{
+    const std::vector<TPontoPerfil> perfil = { { 40, 50 }, { 40, -50 } };
+    ASSERT_TRUE(GeraSolido(perfil, 2, 90.0));
+}
+
+// A larger solid, so that a failing write fails part way through.
+void GeraGrande()
+{
+    std::vector<TPontoPerfil> perfil;
+    for (int i = 0; i < 101; ++i)
+        perfil.push_back({ 10 + i, 140 - 2 * i });
+    ASSERT_TRUE(GeraSolido(perfil, 101, 10.0));
+}
+
+class Exportacao : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QString Caminho(const QString& Nome = QStringLiteral("points.TXT")) const { return dir.filePath(Nome); }
+    QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(Exportacao, TwoPointExampleMatchesTheFixtureByteForByte)
+{
+    GeraExemplo();
+    GravaArquivo(Caminho());
+    EXPECT_EQ(Le(Caminho()), Le(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT")));
+}
+
+TEST_F(Exportacao, BeforeAnyGenerationWritesEmptyLists)
+{
+    GravaArquivo(Caminho());
+    EXPECT_EQ(Le(Caminho()), QByteArray("OBJETO GERADO PELO ROVEL\r\nVERTICES 0\r\nFACES 0\r\nFIM\r\n"));
+}
+
+TEST_F(Exportacao, DefaultNameLandsInTheCurrentDirectory)
+{
+    const QString antes = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.path()));
+    GravaArquivo();
+    QDir::setCurrent(antes);
+    EXPECT_TRUE(Le(Caminho()).startsWith("OBJETO GERADO PELO ROVEL\r\n"));
+}
+
+TEST_F(Exportacao, CoordinatesHaveTwoDecimalsAndKeepTheirSign)
+{
+    struct Caso {
+        double valor;
+        const char* texto;
+    };
+    const Caso casos[] = { { 100, "100.00" }, { -50, "-50.00" }, { -2.5e-18, "-0.00" }, { 0, "0.00" },
+        { 2.5e-18, "0.00" }, { 0.125, "0.12" }, { -0.996, "-1.00" }, { 2147483647, "2147483647.00" },
+        { -2147483648.0, "-2147483648.00" } };
+    const int32_t n = static_cast<int32_t>(std::size(casos));
+    Vertices.assign(static_cast<std::size_t>(n), {});
+    for (int32_t i = 0; i < n; ++i)
+        Vertices[static_cast<std::size_t>(i)] = { casos[i].valor, casos[i].valor, casos[i].valor };
+    NumVertices = n;
+
+    GravaArquivo(Caminho());
+    const QList<QByteArray> linhas = Le(Caminho()).split('\n');
+    for (int32_t i = 0; i < n; ++i) {
+        const QByteArray t(casos[i].texto);
+        EXPECT_EQ(linhas[2 + i], t + " " + t + " " + t + "\r") << casos[i].valor;
+    }
+}
+
+TEST_F(Exportacao, SecondExportReplacesTheFirst)
+{
+    GeraGrande();
+    GravaArquivo(Caminho());
+    GeraExemplo();
+    GravaArquivo(Caminho());
+    EXPECT_EQ(Le(Caminho()), Le(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT")));
+    EXPECT_EQ(Arquivos(), QStringList { "points.TXT" });
+}
+
+TEST_F(Exportacao, UnwritablePlaceRaisesWithNameAndReason)
+{
+    Grava(Caminho("arquivo"), "x");
+    // A path through a regular file fails for every user, root included.
+    const QString caminho = Caminho("arquivo/points.TXT");
+    try {
+        GravaArquivo(caminho);
+        FAIL() << "no error raised";
+    } catch (const EErroArquivo& e) {
+        EXPECT_EQ(e.Arquivo(), caminho);
+        EXPECT_FALSE(e.Motivo().isEmpty());
+        EXPECT_TRUE(e.Mensagem().contains(caminho));
+    }
+}
+
+TEST_F(Exportacao, FailedWriteLeavesTheEarlierFileIntact)
+{
+    const QByteArray anterior = "OBJETO GERADO PELO ROVEL\r\nVERTICES 0\r\nFACES 0\r\nFIM\r\n";
+    Grava(Caminho(), anterior);
+    GeraGrande();
+
+    // A file size limit makes the write fail part way, even for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+    rlimit limite = antes;
+    limite.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+    EXPECT_THROW(GravaArquivo(Caminho()), EErroArquivo);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &antes), 0);
+
+    EXPECT_EQ(Le(Caminho()), anterior);
+    EXPECT_EQ(Arquivos(), QStringList { "points.TXT" }) << "no temporary file left behind";
+    GravaArquivo(Caminho());
+    EXPECT_TRUE(Le(Caminho()).endsWith("FIM\r\n"));
+}
+
+TEST_F(Exportacao, ReadOnlyDirectoryLeavesTheEarlierFileIntact)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root";
+    const QByteArray anterior = "anterior\r\n";
+    Grava(Caminho(), anterior);
+    GeraExemplo();
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    EXPECT_THROW(GravaArquivo(Caminho()), EErroArquivo);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(Le(Caminho()), anterior);
+}

@@ -1,0 +1,264 @@
+// Surface generation: vertices of the turned copies, the triangles joining
+// them, the dropping of degenerate ones, the size warning and the store's
+// invariants for any profile and copy count.
+#include "RovelUnit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace RovelUnit {
+void PrintTo(const TTriangulo& t, std::ostream* os)
+{
+    *os << "(" << t.V1 << ", " << t.V2 << ", " << t.V3 << ")";
+}
+} // namespace RovelUnit
+
+using namespace RovelUnit;
+
+namespace {
+
+std::vector<TPontoPerfil> Perfil(std::initializer_list<TPontoPerfil> Pontos)
+{
+    return Pontos;
+}
+
+bool Gera(const std::vector<TPontoPerfil>& P, int Copias)
+{
+    return GeraSolido(P, static_cast<int32_t>(P.size()), 360.0 / Copias);
+}
+
+std::vector<TTriangulo> TriangulosGerados()
+{
+    return { Triangulos.begin(), Triangulos.begin() + NumTriangulos };
+}
+
+// Counts the warnings generation reports, with no window to show them.
+struct ContaAvisos {
+    int avisos = 0;
+    QString ultima;
+    ContaAvisos()
+    {
+        DefineFuncaoAviso([this](const QString& m) {
+            ++avisos;
+            ultima = m;
+        });
+    }
+    ~ContaAvisos() { DefineFuncaoAviso(nullptr); }
+};
+
+void EsperaInvariantes(int64_t Pontos, int64_t Copias)
+{
+    ASSERT_EQ(NumVertices, Pontos * Copias);
+    ASSERT_LE(NumTriangulos, Pontos < 2 ? 0 : 2 * (Pontos - 1) * Copias);
+    for (int32_t i = 0; i < NumTriangulos; ++i) {
+        const TTriangulo& t = Triangulos[static_cast<std::size_t>(i)];
+        for (int32_t v : { t.V1, t.V2, t.V3 }) {
+            ASSERT_GE(v, 0) << "triangle " << i;
+            ASSERT_LT(v, NumVertices) << "triangle " << i;
+        }
+        ASSERT_TRUE(TrianguloValido(t.V1, t.V2, t.V3)) << "triangle " << i;
+    }
+}
+
+} // namespace
+
+TEST(Geracao, StoreIsEmptyBeforeAnyGeneration)
+{
+    int32_t n = -1;
+    LeNumVertices(n);
+    EXPECT_EQ(n, 0);
+    LeNumTriangulos(n);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(AnguloVisao, 0);
+    EXPECT_EQ(CorObjetoR + CorObjetoG + CorObjetoB + RotacaoX + RotacaoY + RotacaoZ, 0);
+}
+
+TEST(Geracao, TwoPointsFourCopiesGivesTheWorkedExample)
+{
+    ContaAvisos avisos;
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+
+    const double esperado[8][3] = { { 40, 50, 0 }, { 40, -50, 0 }, { 0, 50, 40 }, { 0, -50, 40 },
+        { -40, 50, 0 }, { -40, -50, 0 }, { 0, 50, -40 }, { 0, -50, -40 } };
+    int32_t n = 0;
+    LeNumVertices(n);
+    ASSERT_EQ(n, 8);
+    for (int32_t i = 0; i < n; ++i) {
+        double x, y, z;
+        LeVertice(i, x, y, z);
+        EXPECT_NEAR(x, esperado[i][0], 1e-10) << "vertex " << i;
+        EXPECT_EQ(y, esperado[i][1]) << "vertex " << i;
+        EXPECT_NEAR(z, esperado[i][2], 1e-10) << "vertex " << i;
+    }
+
+    const std::vector<TTriangulo> triangulos = { { 0, 2, 1 }, { 2, 3, 1 }, { 2, 4, 3 }, { 4, 5, 3 },
+        { 4, 6, 5 }, { 6, 7, 5 }, { 6, 0, 7 }, { 0, 1, 7 } };
+    EXPECT_EQ(TriangulosGerados(), triangulos);
+    int32_t a, b, c;
+    LeTriangulo(7, a, b, c);
+    EXPECT_EQ((TTriangulo { a, b, c }), (TTriangulo { 0, 1, 7 }));
+    EXPECT_EQ(avisos.avisos, 0);
+}
+
+// Profiles whose degenerate triangles must be dropped, and tiny ones.
+struct CasoDegenerado {
+    const char* nome;
+    std::vector<TPontoPerfil> perfil;
+    int copias;
+    std::vector<TTriangulo> triangulos;
+};
+
+class Degenerados : public testing::TestWithParam<CasoDegenerado> { };
+
+TEST_P(Degenerados, KeepsOnlyTrianglesWithArea)
+{
+    const CasoDegenerado& caso = GetParam();
+    ASSERT_TRUE(Gera(caso.perfil, caso.copias));
+    EsperaInvariantes(static_cast<int64_t>(caso.perfil.size()), caso.copias);
+    EXPECT_EQ(TriangulosGerados(), caso.triangulos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Geracao, Degenerados,
+    testing::Values(
+        // The tip on the axis coincides in every copy: each strip keeps only the
+        // second triangle of its first quad, a fan of one triangle per copy.
+        CasoDegenerado {
+            "Cone", { { 0, 50 }, { 40, -50 } }, 4, { { 2, 3, 1 }, { 4, 5, 3 }, { 6, 7, 5 }, { 0, 1, 7 } } },
+        // The quads between two equal points collapse entirely.
+        CasoDegenerado { "PointClickedTwice", { { 40, 50 }, { 40, 50 }, { 40, -50 } }, 4,
+            { { 1, 4, 2 }, { 4, 5, 2 }, { 4, 7, 5 }, { 7, 8, 5 }, { 7, 10, 8 }, { 10, 11, 8 }, { 10, 1, 11 },
+                { 1, 2, 11 } } },
+        // Points on the axis only: every triangle collapses.
+        CasoDegenerado { "AxisOnly", { { 0, 50 }, { 0, -50 } }, 10, {} },
+        // Collinear along the profile within one copy: a single copy joins itself.
+        CasoDegenerado { "SingleCopy", { { 40, 50 }, { 40, -50 } }, 1, {} },
+        CasoDegenerado { "OnePoint", { { 40, 50 } }, 10, {} }, CasoDegenerado { "NoPoints", {}, 10, {} }),
+    [](const auto& info) { return std::string(info.param.nome); });
+
+TEST(Geracao, OnePointGivesACircleOfVertices)
+{
+    ASSERT_TRUE(Gera(Perfil({ { 40, 7 } }), 10));
+    ASSERT_EQ(NumVertices, 10);
+    for (int32_t i = 0; i < NumVertices; ++i) {
+        const TVertice& v = Vertices[static_cast<std::size_t>(i)];
+        EXPECT_NEAR(std::hypot(v.x, v.z), 40.0, 1e-9);
+        EXPECT_EQ(v.y, 7.0);
+    }
+}
+
+TEST(Geracao, ThirtySixCopiesJoinTheLastCopyToTheFirst)
+{
+    ASSERT_TRUE(Gera(Perfil({ { 100, 50 }, { 100, -50 } }), 36));
+    const TVertice& v = Vertices[35 * 2];
+    const double angulo = std::atan2(v.z, v.x) * 180.0 / M_PI;
+    EXPECT_NEAR(angulo, -10.0, 1e-9) << "copy 35 lies at 350 degrees";
+    ASSERT_EQ(NumTriangulos, 72);
+    EXPECT_EQ(Triangulos[70], (TTriangulo { 70, 0, 71 }));
+    EXPECT_EQ(Triangulos[71], (TTriangulo { 0, 1, 71 }));
+}
+
+struct CasoAviso {
+    int pontos;
+    int copias;
+    bool aviso;
+};
+
+class Aviso : public testing::TestWithParam<CasoAviso> { };
+
+TEST_P(Aviso, WarnsAboveNineHundredAndStillGenerates)
+{
+    const CasoAviso caso = GetParam();
+    std::vector<TPontoPerfil> perfil;
+    for (int i = 0; i < caso.pontos; ++i)
+        perfil.push_back({ 40 + i, 100 - 2 * i });
+    ContaAvisos avisos;
+    ASSERT_TRUE(Gera(perfil, caso.copias));
+    EXPECT_EQ(avisos.avisos, caso.aviso ? 1 : 0);
+    if (caso.aviso) {
+        EXPECT_EQ(avisos.ultima, QString::fromUtf8("Número Excessivo de Faces !"));
+    }
+    EsperaInvariantes(caso.pontos, caso.copias);
+    // With few copies every quad is wide enough to keep both its triangles.
+    if (caso.copias <= 36) {
+        EXPECT_EQ(NumTriangulos, caso.pontos < 2 ? 0 : 2 * (caso.pontos - 1) * caso.copias);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Geracao, Aviso,
+    testing::Values(CasoAviso { 46, 10, false }, // E = 890
+        CasoAviso { 47, 10, true }, // E = 910
+        CasoAviso { 91, 10, true }, // 910 vertices
+        CasoAviso { 1, 900, false }, // 900 vertices exactly
+        CasoAviso { 1, 901, true }, // 901 vertices, E negative
+        CasoAviso { 101, 36, true }, CasoAviso { 101, 9999, true }),
+    [](const auto& info) {
+        return std::to_string(info.param.pontos) + "x" + std::to_string(info.param.copias);
+    });
+
+TEST(Geracao, SameProfileTwiceGivesIdenticalLists)
+{
+    const auto perfil = Perfil({ { 0, 120 }, { 60, 80 }, { 30, 0 }, { 90, -100 } });
+    ASSERT_TRUE(Gera(perfil, 17));
+    const std::vector<TVertice> vertices(Vertices.begin(), Vertices.begin() + NumVertices);
+    const std::vector<TTriangulo> triangulos = TriangulosGerados();
+    ASSERT_TRUE(Gera(perfil, 17));
+    EXPECT_EQ(std::vector<TVertice>(Vertices.begin(), Vertices.begin() + NumVertices), vertices);
+    EXPECT_EQ(TriangulosGerados(), triangulos);
+}
+
+TEST(Geracao, SmallerSolidLeavesTheTailButCountsOnlyItsOwn)
+{
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 50, 0 }, { 40, -50 } }), 36));
+    const TTriangulo cauda = Triangulos[100];
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+    EXPECT_EQ(NumVertices, 8);
+    EXPECT_EQ(NumTriangulos, 8);
+    EXPECT_EQ(Triangulos[100], cauda);
+    EsperaInvariantes(2, 4);
+}
+
+TEST(Geracao, StepGivingNoCopyLeavesTheStoreUnchanged)
+{
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+    for (double passo : { 1000.0, 721.0, 0.0, -90.0, std::nan(""), -0.0 }) {
+        SCOPED_TRACE(passo);
+        EXPECT_FALSE(GeraSolido(Perfil({ { 10, 10 }, { 20, 20 }, { 30, 30 } }), 3, passo));
+        EXPECT_EQ(NumVertices, 8);
+        EXPECT_EQ(NumTriangulos, 8);
+        EXPECT_EQ(Vertices[0].x, 40.0);
+    }
+    // 360 / 719 rounds to one copy.
+    EXPECT_TRUE(GeraSolido(Perfil({ { 10, 10 } }), 1, 719.0));
+    EXPECT_EQ(NumVertices, 1);
+}
+
+TEST(Geracao, NumPontosBeyondTheProfileIsCut)
+{
+    const auto perfil = Perfil({ { 40, 50 }, { 40, -50 } });
+    ASSERT_TRUE(GeraSolido(perfil, 5, 90.0));
+    EXPECT_EQ(NumVertices, 8);
+    ASSERT_TRUE(GeraSolido(perfil, -3, 90.0));
+    EXPECT_EQ(NumVertices, 0);
+    EXPECT_EQ(NumTriangulos, 0);
+}
+
+TEST(Geracao, InvariantsHoldForRandomProfilesAndCopyCounts)
+{
+    std::mt19937 aleatorio(20261215);
+    std::uniform_int_distribution<int> x(0, 230), y(-141, 142), pontos(1, 101);
+    std::uniform_int_distribution<int> copias(1, 9999), poucas(1, 40);
+    for (int rodada = 0; rodada < 150; ++rodada) {
+        std::vector<TPontoPerfil> perfil(static_cast<std::size_t>(pontos(aleatorio)));
+        for (TPontoPerfil& p : perfil)
+            p = { x(aleatorio), y(aleatorio) };
+        // Most rounds use the counts a user picks; some the raw typed ones.
+        const int n = rodada % 5 == 0 ? copias(aleatorio) : poucas(aleatorio);
+        SCOPED_TRACE(testing::Message()
+            << "round " << rodada << ": " << perfil.size() << " points, " << n << " copies");
+        ASSERT_TRUE(Gera(perfil, n));
+        EsperaInvariantes(static_cast<int64_t>(perfil.size()), n);
+    }
+}
