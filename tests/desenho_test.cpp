@@ -1,0 +1,533 @@
+// The 3D view drawing the solid, as the window's paint handler does it:
+// lighting and normal direction, wireframe and fill, repaint requests, colour,
+// rotation, zoom, the empty solid, and the frame state the drawing finds when
+// OnPaint runs. Pictures are compared by counts and levels of pixels read
+// back with grabFramebuffer(), not against stored images.
+#include "RovelDesenho.h"
+#include "TOGLView.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <GL/gl.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+using namespace RovelUnit;
+
+namespace {
+
+// Below this every channel counts as the black background.
+constexpr int LimiarAceso = 20;
+
+bool Aceso(QRgb Pixel)
+{
+    return qMax(qRed(Pixel), qMax(qGreen(Pixel), qBlue(Pixel))) > LimiarAceso;
+}
+
+int Nivel(QRgb Pixel)
+{
+    return qMax(qRed(Pixel), qMax(qGreen(Pixel), qBlue(Pixel)));
+}
+
+// What a picture shows, reduced to what the tests compare.
+struct TResumo {
+    std::vector<bool> mascara; // pixel is part of the solid
+    int acesos = 0;
+    int nivelMinimo = 255, nivelMaximo = 0;
+    double nivelMedio = 0;
+    double centroX = 0, centroY = 0;
+    double fracao = 0;
+};
+
+TResumo Resume(const QImage& Imagem)
+{
+    TResumo r;
+    r.mascara.resize(static_cast<std::size_t>(Imagem.width() * Imagem.height()));
+    double soma = 0;
+    for (int y = 0; y < Imagem.height(); ++y)
+        for (int x = 0; x < Imagem.width(); ++x) {
+            const QRgb p = Imagem.pixel(x, y);
+            if (!Aceso(p))
+                continue;
+            r.mascara[static_cast<std::size_t>(y * Imagem.width() + x)] = true;
+            ++r.acesos;
+            r.nivelMinimo = qMin(r.nivelMinimo, Nivel(p));
+            r.nivelMaximo = qMax(r.nivelMaximo, Nivel(p));
+            soma += Nivel(p);
+            r.centroX += x;
+            r.centroY += y;
+        }
+    if (r.acesos > 0) {
+        r.nivelMedio = soma / r.acesos;
+        r.centroX /= r.acesos;
+        r.centroY /= r.acesos;
+    }
+    r.fracao = double(r.acesos) / double(Imagem.width() * Imagem.height());
+    return r;
+}
+
+// The solid's centre moved by Obtido pixels along one axis: clearly in the
+// direction of the sign of Esperado, or not at all when it is 0.
+void ConfereDesvio(double Esperado, double Obtido)
+{
+    const QByteArray texto = QByteArray::number(Obtido);
+    if (Esperado > 0)
+        QVERIFY2(Obtido > 10, texto.constData());
+    else if (Esperado < 0)
+        QVERIFY2(Obtido < -10, texto.constData());
+    else
+        QVERIFY2(qAbs(Obtido) < 1, texto.constData());
+}
+
+int PixelsDiferentes(const QImage& A, const QImage& B)
+{
+    int n = 0;
+    for (int y = 0; y < A.height(); ++y)
+        for (int x = 0; x < A.width(); ++x)
+            if (A.pixel(x, y) != B.pixel(x, y))
+                ++n;
+    return n;
+}
+
+// Mean level of the solid's pixels in the left or the right half.
+double NivelMedioMetade(const QImage& Imagem, bool Direita)
+{
+    double soma = 0;
+    int n = 0;
+    const int meio = Imagem.width() / 2;
+    for (int y = 0; y < Imagem.height(); ++y)
+        for (int x = Direita ? meio : 0; x < (Direita ? Imagem.width() : meio); ++x)
+            if (Aceso(Imagem.pixel(x, y))) {
+                soma += Nivel(Imagem.pixel(x, y));
+                ++n;
+            }
+    return n ? soma / n : 0;
+}
+
+using TQuatro = std::array<GLfloat, 4>;
+
+// A piece of fixed-function state read inside the paint, and the value the
+// frame must give it. Single values sit in the first component.
+struct TEstado {
+    const char* nome;
+    void (*le)(GLfloat* Valor);
+    TQuatro esperado;
+};
+
+const TEstado EstadosDoQuadro[] = {
+    { "light 0 ambient", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_AMBIENT, v); }, { 0, 0, 0, 1 } },
+    { "light 0 diffuse", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v); }, { 1, 1, 1, 1 } },
+    { "light 0 specular", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_SPECULAR, v); }, { 1, 1, 1, 1 } },
+    { "light 0 position", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_POSITION, v); }, { 0, 0, 1, 0 } },
+    { "light 0 spot direction", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, v); },
+        { 0, 0, -1, 0 } },
+    { "light 1 diffuse", [](GLfloat* v) { glGetLightfv(GL_LIGHT1, GL_DIFFUSE, v); }, { 0, 0, 0, 1 } },
+    { "light 7 specular", [](GLfloat* v) { glGetLightfv(GL_LIGHT7, GL_SPECULAR, v); }, { 0, 0, 0, 1 } },
+    { "light 4 spot cutoff", [](GLfloat* v) { glGetLightfv(GL_LIGHT4, GL_SPOT_CUTOFF, v); },
+        { 180, 0, 0, 0 } },
+    { "light 2 constant attenuation", [](GLfloat* v) { glGetLightfv(GL_LIGHT2, GL_CONSTANT_ATTENUATION, v); },
+        { 1, 0, 0, 0 } },
+    { "front ambient", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_AMBIENT, v); },
+        { 0.2f, 0.2f, 0.2f, 1 } },
+    { "back ambient", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_AMBIENT, v); }, { 0.2f, 0.2f, 0.2f, 1 } },
+    { "front diffuse", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_DIFFUSE, v); },
+        { 0.8f, 0.8f, 0.8f, 1 } },
+    { "back diffuse", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_DIFFUSE, v); }, { 0.8f, 0.8f, 0.8f, 1 } },
+    { "front specular", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_SPECULAR, v); }, { 0, 0, 0, 1 } },
+    { "back emission", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_EMISSION, v); }, { 0, 0, 0, 1 } },
+    { "front shininess", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_SHININESS, v); }, { 0, 0, 0, 0 } },
+    { "current colour", [](GLfloat* v) { glGetFloatv(GL_CURRENT_COLOR, v); }, { 1, 1, 1, 1 } },
+    { "light model ambient", [](GLfloat* v) { glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v); }, { 1, 1, 1, 1 } },
+    { "colour clear value", [](GLfloat* v) { glGetFloatv(GL_COLOR_CLEAR_VALUE, v); }, { 0, 0, 0, 1 } },
+};
+
+struct TCapacidade {
+    const char* nome;
+    GLenum capacidade;
+    bool ligada;
+};
+
+const TCapacidade CapacidadesDoQuadro[] = {
+    { "depth test", GL_DEPTH_TEST, true },
+    { "lighting", GL_LIGHTING, true },
+    { "dithering", GL_DITHER, true },
+    { "light 0", GL_LIGHT0, true },
+    { "light 1", GL_LIGHT1, true },
+    { "light 2", GL_LIGHT2, true },
+    { "light 3", GL_LIGHT3, true },
+    { "light 4", GL_LIGHT4, true },
+    { "light 5", GL_LIGHT5, true },
+    { "light 6", GL_LIGHT6, true },
+    { "light 7", GL_LIGHT7, true },
+    { "colour material", GL_COLOR_MATERIAL, false },
+    { "face culling", GL_CULL_FACE, false },
+    { "fog", GL_FOG, false },
+    { "point smoothing", GL_POINT_SMOOTH, false },
+    { "line smoothing", GL_LINE_SMOOTH, false },
+    { "polygon smoothing", GL_POLYGON_SMOOTH, false },
+};
+
+// The state read when OnPaint is emitted, before the drawing runs.
+struct TQuadro {
+    GLint modoMatriz = 0;
+    std::array<GLfloat, 16> modelview {}, projecao {};
+    std::array<GLint, 4> viewport {};
+    std::array<GLint, 2> modoPoligono {};
+    GLint bitsProfundidade = 0;
+    std::vector<TQuatro> estados;
+    std::vector<bool> capacidades;
+};
+
+TQuadro LeQuadro()
+{
+    TQuadro q;
+    glGetIntegerv(GL_MATRIX_MODE, &q.modoMatriz);
+    glGetFloatv(GL_MODELVIEW_MATRIX, q.modelview.data());
+    glGetFloatv(GL_PROJECTION_MATRIX, q.projecao.data());
+    glGetIntegerv(GL_VIEWPORT, q.viewport.data());
+    glGetIntegerv(GL_POLYGON_MODE, q.modoPoligono.data());
+    glGetIntegerv(GL_DEPTH_BITS, &q.bitsProfundidade);
+    for (const TEstado& e : EstadosDoQuadro) {
+        TQuatro v {};
+        e.le(v.data());
+        q.estados.push_back(v);
+    }
+    for (const TCapacidade& c : CapacidadesDoQuadro)
+        q.capacidades.push_back(glIsEnabled(c.capacidade) == GL_TRUE);
+    return q;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TPolygonMode)
+
+class TesteDesenho : public QObject {
+    Q_OBJECT
+
+public:
+    // QTEST_MAIN calls this before the application exists.
+    static void initMain() { TOGLView::DefineFormatoPadrao(); }
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void normaisInvertidasEscurecemOLadoIluminado();
+    void wireframeMostraOContornoEVoltaAoSolido();
+    void pedidosDeRepintura_data();
+    void pedidosDeRepintura();
+    void corTingeOSolido_data();
+    void corTingeOSolido();
+    void rotacaoEtranslacao_data();
+    void rotacaoEtranslacao();
+    void anguloDeVisaoAmplia_data();
+    void anguloDeVisaoAmplia();
+    void solidoVazioDeixaOFundo();
+    void quadroPreparadoParaODesenho_data();
+    void quadroPreparadoParaODesenho();
+
+private:
+    QImage Desenha() { return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
+    // Lets pending repaint requests run, so a test starts with none queued.
+    void EsvaziaPedidos() { QTest::qWait(50); }
+
+    TOGLView view;
+    // The window's "Inverter Normais" check box.
+    bool inverte = false;
+    // Runs inside OnPaint before the drawing, when set.
+    std::function<void()> sonda;
+};
+
+void TesteDesenho::initTestCase()
+{
+    // The window's paint handler, with a solid generated.
+    connect(&view, &TOGLView::OnPaint, this, [this] {
+        if (sonda)
+            sonda();
+        ConfiguraLuzes();
+        DesenhaSolido(inverte ? 0 : 1);
+    });
+    view.resize(264, 289);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+}
+
+void TesteDesenho::init()
+{
+    // A cylinder of radius 80 and height 200 about the vertical axis, seen
+    // straight on from the camera at 400.
+    const std::vector<TPontoPerfil> perfil { { 80, 100 }, { 80, -100 } };
+    QVERIFY(GeraSolido(perfil, 2, 10.0));
+    DefineAnguloVisao(90);
+    DefineCor(255, 255, 255);
+    DefineRotacao(0, 0, 0);
+    DefineTranslacao(0, 0, 0);
+    inverte = false;
+    sonda = nullptr;
+    view.SetPolygonMode(TPolygonMode::pmFill);
+    EsvaziaPedidos();
+}
+
+// Light 0 sits to the right of the viewer: the outward normals light the
+// front of the cylinder, brighter on the right. Reversed, the same pixels are
+// darker: most get ambient light only, at one even level (global 0.3 plus
+// light 0's 0.3 of the white colour); only a strip by the left edge, whose
+// reversed normals turn towards the light on the right, gets some diffuse.
+void TesteDesenho::normaisInvertidasEscurecemOLadoIluminado()
+{
+    DefineAnguloVisao(45); // closer, for more pixels
+    const QImage iluminada = Desenha();
+    QCOMPARE(iluminada.size(), QSize(264, 289));
+    inverte = true;
+    const QImage invertida = Desenha();
+
+    const TResumo a = Resume(iluminada), b = Resume(invertida);
+    QVERIFY2(a.fracao > 0.2, qPrintable(QString::number(a.fracao)));
+    QVERIFY(a.mascara == b.mascara);
+    QVERIFY2(b.nivelMinimo >= 152, qPrintable(QString::number(b.nivelMinimo)));
+    int soAmbiente = 0;
+    for (int y = 0; y < invertida.height(); ++y)
+        for (int x = 0; x < invertida.width(); ++x)
+            if (Aceso(invertida.pixel(x, y)) && Nivel(invertida.pixel(x, y)) <= 154)
+                ++soAmbiente;
+    QVERIFY2(soAmbiente > b.acesos * 95 / 100, qPrintable(QString("%1 of %2").arg(soAmbiente).arg(b.acesos)));
+    QVERIFY2(a.nivelMinimo >= b.nivelMinimo, qPrintable(QString::number(a.nivelMinimo)));
+    QVERIFY2(a.nivelMaximo > 240, qPrintable(QString::number(a.nivelMaximo)));
+    QVERIFY2(a.nivelMedio > b.nivelMedio + 40,
+        qPrintable(QString("%1 vs %2").arg(a.nivelMedio).arg(b.nivelMedio)));
+    const double direita = NivelMedioMetade(iluminada, true), esquerda = NivelMedioMetade(iluminada, false);
+    QVERIFY2(direita > esquerda + 5, qPrintable(QString("%1 vs %2").arg(direita).arg(esquerda)));
+}
+
+// The outline in line mode does not depend on the normals; choosing fill
+// again gives back the very same picture.
+void TesteDesenho::wireframeMostraOContornoEVoltaAoSolido()
+{
+    DefineAnguloVisao(45);
+    const QImage cheia = Desenha();
+    view.SetPolygonMode(TPolygonMode::pmLine);
+    const QImage arame = Desenha();
+    inverte = true;
+    const QImage arameInvertido = Desenha();
+
+    const TResumo c = Resume(cheia), a = Resume(arame), ai = Resume(arameInvertido);
+    QVERIFY2(
+        a.acesos > 0 && a.acesos < c.acesos / 2, qPrintable(QString("%1 of %2").arg(a.acesos).arg(c.acesos)));
+    QVERIFY(a.mascara == ai.mascara);
+
+    inverte = false;
+    view.SetPolygonMode(TPolygonMode::pmFill);
+    QCOMPARE(PixelsDiferentes(Desenha(), cheia), 0);
+}
+
+enum class TPedido { MesmoModo, OutroModo, TresInvalidacoes };
+Q_DECLARE_METATYPE(TPedido)
+
+void TesteDesenho::pedidosDeRepintura_data()
+{
+    QTest::addColumn<TPedido>("pedido");
+    QTest::addColumn<int>("pinturas");
+    QTest::newRow("fill when already fill") << TPedido::MesmoModo << 0;
+    QTest::newRow("line when fill") << TPedido::OutroModo << 1;
+    QTest::newRow("three invalidations merge") << TPedido::TresInvalidacoes << 1;
+}
+
+void TesteDesenho::pedidosDeRepintura()
+{
+    QFETCH(TPedido, pedido);
+    QFETCH(int, pinturas);
+
+    QSignalSpy pintou(&view, &TOGLView::OnPaint);
+    switch (pedido) {
+    case TPedido::MesmoModo:
+        view.SetPolygonMode(TPolygonMode::pmFill);
+        break;
+    case TPedido::OutroModo:
+        view.SetPolygonMode(TPolygonMode::pmLine);
+        break;
+    case TPedido::TresInvalidacoes:
+        view.Invalidate();
+        view.Invalidate();
+        view.Invalidate();
+        break;
+    }
+    QCOMPARE(pintou.count(), 0); // requests never paint at once
+    if (pinturas > 0)
+        QTRY_COMPARE(pintou.count(), pinturas);
+    QTest::qWait(200);
+    QCOMPARE(pintou.count(), pinturas);
+}
+
+void TesteDesenho::corTingeOSolido_data()
+{
+    QTest::addColumn<int>("r");
+    QTest::addColumn<int>("g");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<int>("canalApagado"); // 0 red, 1 green, 2 blue
+
+    QTest::newRow("yellow") << 255 << 255 << 0 << 2;
+    QTest::newRow("cyan") << 0 << 255 << 255 << 0;
+    QTest::newRow("magenta") << 255 << 0 << 255 << 1;
+}
+
+void TesteDesenho::corTingeOSolido()
+{
+    QFETCH(int, r);
+    QFETCH(int, g);
+    QFETCH(int, b);
+    QFETCH(int, canalApagado);
+
+    const QImage branca = Desenha();
+    DefineCor(r, g, b);
+    const QImage tingida = Desenha();
+    const TResumo resumo = Resume(tingida);
+    QVERIFY(resumo.mascara == Resume(branca).mascara);
+
+    for (int y = 0; y < tingida.height(); ++y)
+        for (int x = 0; x < tingida.width(); ++x) {
+            const QRgb p = tingida.pixel(x, y);
+            if (!Aceso(p))
+                continue;
+            const int canais[] = { qRed(p), qGreen(p), qBlue(p) };
+            // The lit channels are those of the white solid; the one set to 0
+            // stays dark, ambient included.
+            for (int c = 0; c < 3; ++c) {
+                if (c == canalApagado)
+                    QVERIFY2(canais[c] <= 2, qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+                else
+                    QVERIFY2(qAbs(canais[c] - Nivel(branca.pixel(x, y))) <= 2,
+                        qPrintable(QString("(%1, %2)").arg(x).arg(y)));
+            }
+        }
+}
+
+void TesteDesenho::rotacaoEtranslacao_data()
+{
+    QTest::addColumn<QList<int>>("rotacao");
+    QTest::addColumn<QList<int>>("translacao");
+    QTest::addColumn<bool>("igual"); // same picture as with none
+    QTest::addColumn<QPointF>("desvio"); // sign of the solid's move on screen
+
+    QTest::newRow("Y 360") << QList { 0, 360, 0 } << QList { 0, 0, 0 } << true << QPointF();
+    QTest::newRow("X 360") << QList { 360, 0, 0 } << QList { 0, 0, 0 } << true << QPointF();
+    QTest::newRow("Z 360") << QList { 0, 0, 360 } << QList { 0, 0, 0 } << true << QPointF();
+    QTest::newRow("X 90 looks down the axis")
+        << QList { 90, 0, 0 } << QList { 0, 0, 0 } << false << QPointF();
+    QTest::newRow("translate right") << QList { 0, 0, 0 } << QList { 100, 0, 0 } << false << QPointF(1, 0);
+    // Screen y grows downwards.
+    QTest::newRow("translate up") << QList { 0, 0, 0 } << QList { 0, 100, 0 } << false << QPointF(0, -1);
+}
+
+void TesteDesenho::rotacaoEtranslacao()
+{
+    QFETCH(QList<int>, rotacao);
+    QFETCH(QList<int>, translacao);
+    QFETCH(bool, igual);
+    QFETCH(QPointF, desvio);
+
+    const QImage antes = Desenha();
+    DefineRotacao(rotacao[0], rotacao[1], rotacao[2]);
+    DefineTranslacao(translacao[0], translacao[1], translacao[2]);
+    const QImage depois = Desenha();
+
+    const int diferentes = PixelsDiferentes(antes, depois);
+    if (igual) {
+        // Rotating by a full turn may move an edge by a rounding, no more.
+        QVERIFY2(
+            diferentes <= antes.width() * antes.height() / 1000, qPrintable(QString::number(diferentes)));
+        return;
+    }
+    QVERIFY2(diferentes > 1000, qPrintable(QString::number(diferentes)));
+    const TResumo a = Resume(antes), d = Resume(depois);
+    const QPointF movimento(d.centroX - a.centroX, d.centroY - a.centroY);
+    ConfereDesvio(desvio.x(), movimento.x());
+    ConfereDesvio(desvio.y(), movimento.y());
+}
+
+void TesteDesenho::anguloDeVisaoAmplia_data()
+{
+    QTest::addColumn<int>("angulo");
+    QTest::addColumn<double>("minimo");
+    QTest::addColumn<double>("maximo");
+
+    QTest::newRow("5 fills the view") << 5 << 0.99 << 1.0;
+    QTest::newRow("90") << 90 << 0.05 << 0.5;
+    QTest::newRow("170 shows it small") << 170 << 1e-5 << 0.005;
+}
+
+// The field of view changes, the camera does not move: the solid stays
+// centred whatever its size on screen.
+void TesteDesenho::anguloDeVisaoAmplia()
+{
+    QFETCH(int, angulo);
+    QFETCH(double, minimo);
+    QFETCH(double, maximo);
+
+    DefineAnguloVisao(angulo);
+    const QImage imagem = Desenha();
+    const TResumo r = Resume(imagem);
+    QVERIFY2(r.fracao >= minimo && r.fracao <= maximo, qPrintable(QString::number(r.fracao)));
+    QVERIFY2(qAbs(r.centroX - (imagem.width() - 1) / 2.0) < 2, qPrintable(QString::number(r.centroX)));
+    QVERIFY2(qAbs(r.centroY - (imagem.height() - 1) / 2.0) < 2, qPrintable(QString::number(r.centroY)));
+}
+
+// The lists still hold the cylinder; a count of 0 draws nothing of it.
+void TesteDesenho::solidoVazioDeixaOFundo()
+{
+    NumTriangulos = 0;
+    const TResumo r = Resume(Desenha());
+    QCOMPARE(r.acesos, 0);
+    QCOMPARE(r.nivelMaximo, 0);
+}
+
+void TesteDesenho::quadroPreparadoParaODesenho_data()
+{
+    QTest::addColumn<TPolygonMode>("modo");
+    QTest::addColumn<int>("modoGL");
+
+    QTest::newRow("fill") << TPolygonMode::pmFill << int(GL_FILL);
+    QTest::newRow("line") << TPolygonMode::pmLine << int(GL_LINE);
+    QTest::newRow("point") << TPolygonMode::pmPoint << int(GL_POINT);
+}
+
+// Read on the second paint: the first one's drawing changed the projection,
+// the modelview, light 0 and colour material, and the frame must undo that.
+void TesteDesenho::quadroPreparadoParaODesenho()
+{
+    QFETCH(TPolygonMode, modo);
+    QFETCH(int, modoGL);
+
+    view.SetPolygonMode(modo);
+    DefineRotacao(30, 40, 50);
+    DefineTranslacao(10, 20, 30);
+    Desenha();
+    TQuadro q;
+    sonda = [&q] { q = LeQuadro(); };
+    Desenha();
+    sonda = nullptr;
+
+    QCOMPARE(q.modoMatriz, GLint(GL_MODELVIEW));
+    // Only the camera: a translation by minus its position (0, 0, 400).
+    std::array<GLfloat, 16> camera { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -400, 1 };
+    QCOMPARE(q.modelview, camera);
+    // The camera's perspective: 90 degrees, the view's aspect 264 / 289.
+    QVERIFY(qAbs(q.projecao[0] - 289.0f / 264.0f) < 1e-5f);
+    QVERIFY(qAbs(q.projecao[5] - 1.0f) < 1e-5f);
+    QCOMPARE(q.projecao[11], -1.0f);
+    QCOMPARE(q.viewport, (std::array<GLint, 4> { 0, 0, 264, 289 }));
+    QCOMPARE(q.modoPoligono, (std::array<GLint, 2> { modoGL, modoGL }));
+    QVERIFY2(q.bitsProfundidade >= 24, qPrintable(QString::number(q.bitsProfundidade)));
+
+    for (std::size_t i = 0; i < std::size(CapacidadesDoQuadro); ++i)
+        QVERIFY2(q.capacidades[i] == CapacidadesDoQuadro[i].ligada, CapacidadesDoQuadro[i].nome);
+    for (std::size_t i = 0; i < std::size(EstadosDoQuadro); ++i)
+        for (int c = 0; c < 4; ++c)
+            QVERIFY2(qAbs(q.estados[i][c] - EstadosDoQuadro[i].esperado[c]) < 1e-6f,
+                qPrintable(QString("%1 [%2] = %3").arg(EstadosDoQuadro[i].nome).arg(c).arg(q.estados[i][c])));
+}
+
+QTEST_MAIN(TesteDesenho)
+#include "desenho_test.moc"
