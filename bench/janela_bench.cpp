@@ -1,0 +1,95 @@
+// The window's costs as a user feels them: from nothing to the window shown,
+// and one repaint of the 3D view of the largest interactive solid (drawing,
+// the face count and both listings, then the grids' repaint).
+// Needs an X server: xvfb-run -a -s "-screen 0 1280x1024x24" janela_bench
+#include "RovelUnit.h"
+#include "Rovelprinc.h"
+#include "TOGLView.h"
+#include "TSpinEdit.h"
+#include "TStringGrid.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTest>
+
+namespace {
+
+void CliquePerfilCompleto(TForm1& Form)
+{
+    for (int i = 0; i < RovelUnit::MaxPontosPerfil; ++i)
+        Form.Image1MouseDown(20 + (i * 37) % 200, 2 + (i * 283) / 100);
+}
+
+void BM_JanelaAteMostrada(benchmark::State& state)
+{
+    for (auto _ : state) {
+        TForm1 form;
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            state.SkipWithError("window not exposed");
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_JanelaAteMostrada)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// A shown window holding the largest solid the window can ask for by arrows:
+// 101 points, 36 copies.
+struct TJanelaComSolido {
+    TForm1 form;
+    explicit TJanelaComSolido(benchmark::State& state)
+    {
+        form.MostraMensagem = [](TTipoMensagem, const QString&) {};
+        form.show();
+        if (!QTest::qWaitForWindowExposed(&form))
+            state.SkipWithError("window not exposed");
+        CliquePerfilCompleto(form);
+        form.Perfis->SetValue(36);
+        form.BtGeraFacesClick();
+        QCoreApplication::processEvents();
+    }
+};
+
+// One whole repaint as a rotation step causes: the view's cycle (drawing,
+// count, both listings; grabFramebuffer runs it synchronously and reads the
+// 264 x 289 frame back), then the grids' own repaint.
+void BM_PinturaSolidoMaximo(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    TForm1& form = janela.form;
+    int angulo = 0;
+    for (auto _ : state) {
+        form.RotaY->SetValue(angulo += 5);
+        benchmark::DoNotOptimize(form.GL1->grabFramebuffer());
+        form.vert->viewport()->repaint();
+        form.Faces->viewport()->repaint();
+    }
+    state.counters["triangles"] = RovelUnit::NumTriangulos;
+}
+BENCHMARK(BM_PinturaSolidoMaximo)->Unit(benchmark::kMillisecond);
+
+// The listings' share of that repaint.
+void BM_ListagensSolidoMaximo(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    TForm1& form = janela.form;
+    for (auto _ : state) {
+        form.mostravertices();
+        form.mostrafaces();
+        form.vert->viewport()->repaint();
+        form.Faces->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ListagensSolidoMaximo)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    TOGLView::DefineFormatoPadrao();
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,10 @@
+// Number texts as the listings show them.
+#pragma once
+
+#include <QString>
+
+// The general floating-point format: the shorter of fixed or scientific
+// notation with up to 15 significant digits, trailing zeros dropped, the
+// locale's decimal separator. Scientific ("1.5E-18", exponent without leading
+// zeros or '+') for magnitudes below 0.00001 or with more than 15 integer digits.
+QString FloatToStr(double Valor);

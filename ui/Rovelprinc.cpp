@@ -1,0 +1,508 @@
+#include "Rovelprinc.h"
+
+#include "Aparencia.h"
+#include "Formatacao.h"
+#include "RovelDesenho.h"
+#include "TImagem.h"
+#include "TOGLView.h"
+#include "TSpinEdit.h"
+#include "TStringGrid.h"
+#include "sobre.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+
+#include <cmath>
+#include <exception>
+
+using namespace RovelUnit;
+
+namespace {
+
+constexpr int NumPontosGrade = 100;
+constexpr int NumLinhasGrade = 1000;
+
+template <typename T> T* Nomeia(T* Controle, const char* Nome)
+{
+    Controle->setObjectName(QString::fromLatin1(Nome));
+    return Controle;
+}
+
+QLabel* CriaRotulo(QWidget* Pai, const char* Nome, const QString& Texto, int X, int Y, const QFont& Fonte)
+{
+    auto* r = Nomeia(new QLabel(Texto, Pai), Nome);
+    r->setFont(Fonte);
+    r->setMargin(0);
+    r->move(X, Y);
+    r->adjustSize();
+    return r;
+}
+
+QPushButton* CriaBotao(QWidget* Pai, const char* Nome, const QString& Texto, QRect Lugar)
+{
+    auto* b = Nomeia(new QPushButton(Texto, Pai), Nome);
+    b->setGeometry(Lugar);
+    // Enter clicks a push button that has the focus, as on the old platform.
+    b->setAutoDefault(true);
+    return b;
+}
+
+TSpinEdit* CriaSpin(QWidget* Pai, const char* Nome, QRect Lugar, int Min, int Max, int Passo, int Valor)
+{
+    auto* s = Nomeia(new TSpinEdit(Pai), Nome);
+    s->setGeometry(Lugar);
+    s->SetMinValue(Min);
+    s->SetMaxValue(Max);
+    s->SetIncrement(Passo);
+    s->SetValue(Valor);
+    return s;
+}
+
+TStringGrid* CriaGrade(QWidget* Pai, const char* Nome, QRect Lugar, int Colunas, int Linhas, int Largura)
+{
+    auto* g = Nomeia(new TStringGrid(Pai), Nome);
+    g->setGeometry(Lugar);
+    g->SetColCount(Colunas);
+    g->SetRowCount(Linhas);
+    g->SetDefaultColWidth(Largura);
+    g->SetDefaultRowHeight(18);
+    return g;
+}
+
+void MensagemPadrao(QWidget* Pai, TTipoMensagem Tipo, const QString& Texto)
+{
+    QMessageBox caixa(Tipo == TTipoMensagem::Erro ? QMessageBox::Critical : QMessageBox::NoIcon,
+        QStringLiteral("Rovel"), Texto, QMessageBox::Ok, Pai);
+    caixa.exec();
+}
+
+} // namespace
+
+TForm1::TForm1(QWidget* Parent)
+    : QWidget(Parent,
+        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
+{
+    MostraMensagem = [this](TTipoMensagem Tipo, const QString& Texto) { MensagemPadrao(this, Tipo, Texto); };
+    DefineFuncaoAviso([this](const QString& Texto) { MostraMensagem(TTipoMensagem::Informacao, Texto); });
+
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
+    setWindowIcon(IconePrograma());
+    setFixedSize(633, 444);
+    setFont(FonteSans(10));
+
+    CriaControles();
+    DefineOrdemTab();
+    // Controls start with their stored values before any handler is attached,
+    // as a loaded form does; only FormCreate's changes reach the handlers.
+    LigaEventos();
+    FormCreate();
+    AboutBox = new TAboutBox(this);
+}
+
+TForm1::~TForm1()
+{
+    DefineFuncaoAviso(nullptr);
+}
+
+void TForm1::CriaControles()
+{
+    Shape1 = Nomeia(new QFrame(this), "Shape1");
+    static_cast<QFrame*>(Shape1)->setFrameStyle(QFrame::Box | QFrame::Plain);
+    Shape1->setGeometry(0, 8, 233, 287);
+    QPalette branco = Shape1->palette();
+    branco.setColor(QPalette::Window, Qt::white);
+    branco.setColor(QPalette::WindowText, Qt::black);
+    Shape1->setPalette(branco);
+    Shape1->setAutoFillBackground(true);
+
+    Image1 = Nomeia(new TImagem(this), "Image1");
+    Image1->setGeometry(1, 9, 231, 285);
+
+    const QFont sansNegrito = FonteSans(12, true);
+    const QFont times = FonteTimes(13);
+    const QFont timesPequena = FonteTimes(11);
+    Label1 = CriaRotulo(this, "Label1", QStringLiteral("X"), 292, 154, sansNegrito);
+    Y = CriaRotulo(this, "Y", QStringLiteral("Y"), 292, 181, sansNegrito);
+    Label2 = CriaRotulo(this, "Label2", QStringLiteral("Z"), 292, 208, sansNegrito);
+    Label3 = CriaRotulo(this, "Label3", QStringLiteral("Rotação"), 242, 127, times);
+    Label6 = CriaRotulo(this, "Label6", QStringLiteral("Translação"), 298, 127, times);
+    Label4 = CriaRotulo(this, "Label4", QStringLiteral("ZOOM"), 306, 84, times);
+    Label14 = CriaRotulo(this, "Label14", QStringLiteral("nº Faces"), 242, 84, times);
+    Label8 = CriaRotulo(this, "Label8", QStringLiteral("Definir Cores"), 259, 39, times);
+    Label5 = CriaRotulo(this, "Label5", QStringLiteral("Coordenadas"), 19, 300, timesPequena);
+    Label7 = CriaRotulo(this, "Label7", QStringLiteral("Faces Geradas"), 165, 300, timesPequena);
+    Label9 = CriaRotulo(this, "Label9", QStringLiteral("Vértices Gerados"), 325, 300, timesPequena);
+    Label10 = CriaRotulo(this, "Label10", QStringLiteral("Número de Perfis"), 488, 382, times);
+
+    BtGeraFaces = CriaBotao(this, "BtGeraFaces", QStringLiteral("&Gerar"), { 240, 8, 50, 27 });
+    BtLimpa = CriaBotao(this, "BtLimpa", QStringLiteral("&Limpar"), { 309, 8, 50, 27 });
+    Sobre = CriaBotao(this, "Sobre", QStringLiteral("&Sobre"), { 272, 232, 51, 25 });
+    Graarq = CriaBotao(this, "Graarq", QStringLiteral("&Arquivar"), { 256, 264, 81, 31 });
+    Graarq->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+
+    CorR = CriaSpin(this, "CorR", { 235, 56, 41, 22 }, 0, 255, 5, 255);
+    CorG = CriaSpin(this, "CorG", { 275, 56, 41, 22 }, 0, 255, 5, 255);
+    CorB = CriaSpin(this, "CorB", { 316, 56, 41, 22 }, 0, 255, 5, 0);
+    AnguloDeVisao = CriaSpin(this, "AnguloDeVisao", { 304, 102, 41, 22 }, 5, 170, 5, 90);
+    RotaX = CriaSpin(this, "RotaX", { 243, 143, 39, 22 }, 0, 0, 5, 15);
+    RotaY = CriaSpin(this, "RotaY", { 243, 170, 38, 22 }, 0, 0, 5, 0);
+    RotaY->SetMaxLength(10);
+    RotaZ = CriaSpin(this, "RotaZ", { 243, 197, 39, 22 }, 0, 0, 5, 90);
+    TransX = CriaSpin(this, "TransX", { 312, 143, 39, 22 }, 0, 0, 5, 0);
+    TransY = CriaSpin(this, "TransY", { 312, 170, 39, 22 }, 0, 0, 5, 0);
+    TransZ = CriaSpin(this, "TransZ", { 312, 197, 39, 22 }, 0, 0, 5, 0);
+    Perfis = CriaSpin(this, "Perfis", { 488, 399, 39, 22 }, 4, 36, 1, 10);
+    Perfis->SetMaxLength(4);
+
+    nfaces = Nomeia(new QLineEdit(this), "nfaces");
+    nfaces->setGeometry(248, 102, 33, 21);
+
+    GL1 = Nomeia(new TOGLView(this), "GL1");
+    GL1->setGeometry(365, 8, 264, 289);
+
+    Pontos = CriaGrade(this, "Pontos", { 2, 322, 104, 98 }, 3, NumPontosGrade + 1, 27);
+    Faces = CriaGrade(this, "Faces", { 116, 322, 165, 98 }, 4, NumLinhasGrade + 1, 35);
+    vert = CriaGrade(this, "vert", { 292, 322, 165, 98 }, 4, NumLinhasGrade + 1, 35);
+    for (TStringGrid* g : { Faces, vert }) {
+        g->setFont(FonteSans(11));
+        g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    Inverte = Nomeia(new QCheckBox(QStringLiteral("Inverter Normais"), this), "Inverte");
+    Inverte->setGeometry(488, 320, 113, 17);
+    Inverte->setFont(times);
+    Inverte->setStyle(EstiloClassico());
+    Wireframe = Nomeia(new QRadioButton(QStringLiteral("Wireframe"), this), "Wireframe");
+    Wireframe->setGeometry(488, 344, 113, 17);
+    Solido = Nomeia(new QRadioButton(QStringLiteral("Sólido"), this), "Solido");
+    Solido->setGeometry(488, 360, 113, 17);
+    Wireframe->setStyle(EstiloClassico());
+    Solido->setStyle(EstiloClassico());
+
+    Status = Nomeia(new QStatusBar(this), "Status");
+    Status->setGeometry(0, 425, 633, 19);
+    Status->setSizeGripEnabled(false);
+
+    for (QWidget* w :
+        { static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Image1), static_cast<QWidget*>(Status) })
+        w->setFocusPolicy(Qt::NoFocus);
+}
+
+void TForm1::LigaEventos()
+{
+    connect(Image1, &TImagem::OnMouseDown, this,
+        [this](Qt::MouseButton, int X, int Y) { Image1MouseDown(X, Y); });
+    connect(Image1, &TImagem::OnMouseMove, this, &TForm1::MostraCoordStatusBar);
+    connect(BtGeraFaces, &QPushButton::clicked, this, &TForm1::BtGeraFacesClick);
+    connect(BtLimpa, &QPushButton::clicked, this, &TForm1::BtLimpaClick);
+    connect(Graarq, &QPushButton::clicked, this, &TForm1::GraarqClick);
+    connect(Sobre, &QPushButton::clicked, this, &TForm1::SobreClick);
+    for (TSpinEdit* s : { CorR, CorG, CorB })
+        connect(s, &TSpinEdit::OnChange, this, &TForm1::CorRchange);
+    for (TSpinEdit* s : { RotaX, RotaY, RotaZ })
+        connect(s, &TSpinEdit::OnChange, this, &TForm1::RotaYChange);
+    for (TSpinEdit* s : { TransX, TransY, TransZ })
+        connect(s, &TSpinEdit::OnChange, this, &TForm1::TransXChange);
+    connect(AnguloDeVisao, &TSpinEdit::OnChange, this, &TForm1::AnguloDeVisaoChange);
+    connect(Perfis, &TSpinEdit::OnChange, this, &TForm1::PerfisChange);
+    connect(GL1, &TOGLView::OnPaint, this, &TForm1::GL1Paint);
+    connect(Inverte, &QCheckBox::clicked, this, &TForm1::InverteClick);
+    connect(Wireframe, &QRadioButton::clicked, this, &TForm1::WireframeClick);
+    connect(Solido, &QRadioButton::clicked, this, &TForm1::SolidoClick);
+}
+
+void TForm1::DefineOrdemTab()
+{
+    const QWidget* ordem[]
+        = { BtLimpa, BtGeraFaces, GL1, AnguloDeVisao, RotaY, RotaX, RotaZ, TransX, TransY, TransZ, Pontos,
+              Faces, nfaces, Graarq, CorR, CorG, CorB, Inverte, vert, Wireframe, Solido, Perfis, Sobre };
+    for (std::size_t i = 0; i + 1 < std::size(ordem); ++i)
+        setTabOrder(const_cast<QWidget*>(ordem[i]), const_cast<QWidget*>(ordem[i + 1]));
+}
+
+void TForm1::FormCreate()
+{
+    CorR->SetValue(255);
+    CorG->SetValue(255);
+    CorB->SetValue(255);
+    NumPontos = 0;
+    ModeloGerado = false;
+
+    const char* cabecalhoPontos[] = { "Nº", "X", "Y" };
+    const char* cabecalhoFaces[] = { "Nº", "V1", "V2", "V3" };
+    const char* cabecalhoVert[] = { "Nº", "X", "Y", "Z" };
+    for (int c = 0; c < 3; ++c)
+        Pontos->SetCells(c, 0, QString::fromUtf8(cabecalhoPontos[c]));
+    for (int c = 0; c < 4; ++c) {
+        Faces->SetCells(c, 0, QString::fromUtf8(cabecalhoFaces[c]));
+        vert->SetCells(c, 0, QString::fromUtf8(cabecalhoVert[c]));
+    }
+    LinhaPontos = 1;
+    for (int r = 1; r <= NumLinhasGrade; ++r) {
+        Faces->SetCells(0, r, QString::number(r - 1));
+        vert->SetCells(0, r, QString::number(r - 1));
+    }
+    for (int r = 1; r <= NumPontosGrade; ++r)
+        Pontos->SetCells(0, r, QString::number(r));
+    DesenhaEixo();
+}
+
+void TForm1::FormShow()
+{
+    Image1->MoveTo(0, 0);
+}
+
+void TForm1::showEvent(QShowEvent* Evento)
+{
+    if (!mostrado) {
+        mostrado = true;
+        if (QScreen* tela = screen())
+            move(tela->availableGeometry().center()
+                - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+        FormShow();
+    }
+    QWidget::showEvent(Evento);
+}
+
+// Enter pressed in a control that is not a push button clicks "Arquivar", the
+// window's default button; a focused push button takes Enter itself.
+void TForm1::keyPressEvent(QKeyEvent* Evento)
+{
+    if ((Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter)
+        && !qobject_cast<QPushButton*>(focusWidget())) {
+        Graarq->click();
+        return;
+    }
+    QWidget::keyPressEvent(Evento);
+}
+
+void TForm1::MostraStatus(const QString& Texto)
+{
+    Status->showMessage(Texto);
+}
+
+void TForm1::DesenhaEixo()
+{
+    const int h = Image1->height() / 2;
+    Image1->MoveTo(0, h);
+    Image1->LineTo(Image1->width(), h);
+}
+
+// ---- Drawing area --------------------------------------------------------
+
+namespace {
+
+// Height above the profile's axis line: half the area's height minus the
+// row, truncated toward zero (rows 142 and 143 both give 0 for 285 rows).
+int32_t AlturaPerfil(int Altura, int Y)
+{
+    return static_cast<int32_t>(std::trunc(Altura * 0.5 - Y));
+}
+
+} // namespace
+
+void TForm1::Image1MouseDown(int X, int Y)
+{
+    if (NumPontos >= MaxPontosPerfil) {
+        MostraStatus(QStringLiteral("Perfil completo: no máximo %1 pontos").arg(MaxPontosPerfil));
+        return;
+    }
+    if (NumPontos == 0)
+        Image1->MoveTo(X, Y);
+    TPontoPerfil& p = Perfil[static_cast<std::size_t>(NumPontos)];
+    p = { X, AlturaPerfil(Image1->height(), Y) };
+    Pontos->SetCells(1, LinhaPontos, QString::number(p.X));
+    Pontos->SetCells(2, LinhaPontos, QString::number(p.Y));
+    ++NumPontos;
+    ++LinhaPontos;
+    MostraStatus(QStringLiteral("Desenhando..."));
+    Image1->Ellipse(X - 2, Y - 2, X + 2, Y + 2);
+    Image1->LineTo(X, Y);
+}
+
+void TForm1::MostraCoordStatusBar(int X, int Y)
+{
+    MostraStatus(QStringLiteral("x=%1, y=%2").arg(X).arg(AlturaPerfil(Image1->height(), Y)));
+}
+
+void TForm1::BtLimpaClick()
+{
+    NumPontos = 0;
+    ModeloGerado = false;
+    Image1->Limpa();
+    LinhaPontos = 1;
+    DesenhaEixo();
+    const QString traco = QStringLiteral("-");
+    for (int r = 1; r <= NumPontosGrade; ++r) {
+        Pontos->SetCells(1, r, traco);
+        Pontos->SetCells(2, r, traco);
+    }
+    for (int r = 1; r <= NumLinhasGrade; ++r)
+        for (int c = 1; c <= 3; ++c) {
+            Faces->SetCells(c, r, traco);
+            vert->SetCells(c, r, traco);
+        }
+    nfaces->setText(QStringLiteral("0"));
+    MostraStatus(QStringLiteral("Limpando..."));
+    GL1->Invalidate();
+}
+
+// ---- Commands ------------------------------------------------------------
+
+// Builds the solid from the drawn profile with the copy count typed in
+// Perfis. A count below 1 (possible while typing) builds nothing.
+void TForm1::GeraModelo(bool ReiniciaVista)
+{
+    const int n = Perfis->Value();
+    if (n < 1)
+        return;
+    const double passo = static_cast<double>(360.0L / n);
+    try {
+        GeraSolido(Perfil, NumPontos, passo);
+    } catch (const std::bad_alloc&) {
+        MostraMensagem(TTipoMensagem::Erro, QStringLiteral("Memória insuficiente para gerar o sólido."));
+        return;
+    }
+    ModeloGerado = true;
+    if (ReiniciaVista) {
+        RotaX->SetValue(0);
+        RotaY->SetValue(0);
+        RotaZ->SetValue(0);
+        AnguloDeVisao->SetValue(90);
+    }
+    DefineCor(CorR->Value(), CorG->Value(), CorB->Value());
+    DefineRotacao(RotaX->Value(), RotaY->Value(), RotaZ->Value());
+    DefineAnguloVisao(AnguloDeVisao->Value());
+    MostraStatus(QStringLiteral("Desenhando..."));
+    GL1->Invalidate();
+}
+
+void TForm1::BtGeraFacesClick()
+{
+    GeraModelo(true);
+}
+
+void TForm1::PerfisChange()
+{
+    GeraModelo(false);
+}
+
+void TForm1::GraarqClick()
+{
+    try {
+        GravaArquivo();
+    } catch (const EErroArquivo& e) {
+        MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
+        return;
+    } catch (const std::exception& e) {
+        MostraMensagem(TTipoMensagem::Erro,
+            QStringLiteral("Não foi possível gravar \"%1\":\n%2")
+                .arg(QString::fromLatin1(NomeArquivoExportacao), QString::fromLocal8Bit(e.what())));
+        return;
+    }
+    MostraStatus(QStringLiteral("Armazenando dados no arquivo..."));
+    MostraMensagem(TTipoMensagem::Informacao, QStringLiteral("Informações arquivadas em \"points.txt\"!"));
+    MostraStatus(QStringLiteral("..."));
+}
+
+void TForm1::SobreClick()
+{
+    MostraStatus(QStringLiteral("Sobre..."));
+    AboutBox->show();
+    AboutBox->raise();
+    AboutBox->activateWindow();
+}
+
+// ---- 3D view -------------------------------------------------------------
+
+void TForm1::GL1Paint()
+{
+    if (!ModeloGerado)
+        return;
+    ConfiguraLuzes();
+    DesenhaSolido(Inverte->isChecked() ? 0 : 1);
+    int32_t n = 0;
+    LeNumTriangulos(n);
+    nfaces->setText(QString::number(n));
+    mostravertices();
+    mostrafaces();
+}
+
+void TForm1::mostravertices()
+{
+    int32_t n = 0;
+    LeNumVertices(n);
+    for (int32_t i = 0; i < std::min(n, NumLinhasGrade); ++i) {
+        double x, y, z;
+        LeVertice(i, x, y, z);
+        vert->SetCells(1, i + 1, FloatToStr(x));
+        vert->SetCells(2, i + 1, FloatToStr(y));
+        vert->SetCells(3, i + 1, FloatToStr(z));
+    }
+}
+
+void TForm1::mostrafaces()
+{
+    int32_t n = 0;
+    LeNumTriangulos(n);
+    for (int32_t i = 0; i < std::min(n, NumLinhasGrade); ++i) {
+        int32_t a, b, c;
+        LeTriangulo(i, a, b, c);
+        Faces->SetCells(1, i + 1, QString::number(a));
+        Faces->SetCells(2, i + 1, QString::number(b));
+        Faces->SetCells(3, i + 1, QString::number(c));
+    }
+}
+
+void TForm1::AnguloDeVisaoChange()
+{
+    DefineAnguloVisao(AnguloDeVisao->Value());
+    MostraStatus(QStringLiteral("Angulo de visão..."));
+    GL1->Invalidate();
+}
+
+void TForm1::RotaYChange()
+{
+    DefineRotacao(RotaX->Value(), RotaY->Value(), RotaZ->Value());
+    MostraStatus(QStringLiteral("Rotação..."));
+    GL1->Invalidate();
+}
+
+void TForm1::TransXChange()
+{
+    DefineTranslacao(TransX->Value(), TransY->Value(), TransZ->Value());
+    MostraStatus(QStringLiteral("Translação..."));
+    GL1->Invalidate();
+}
+
+void TForm1::CorRchange()
+{
+    DefineCor(CorR->Value(), CorG->Value(), CorB->Value());
+    GL1->Invalidate();
+}
+
+void TForm1::WireframeClick()
+{
+    GL1->SetPolygonMode(TPolygonMode::pmLine);
+}
+
+void TForm1::SolidoClick()
+{
+    GL1->SetPolygonMode(TPolygonMode::pmFill);
+}
+
+void TForm1::InverteClick()
+{
+    GL1->Invalidate();
+}

@@ -1,0 +1,99 @@
+// The drawing area's canvas. Lines follow the old raster rule: a line from the
+// pen to (X, Y) covers every pixel but the last, and leaves the pen at (X, Y);
+// an ellipse fills its box but the right column and bottom row.
+#include "TImagem.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cstdlib>
+
+TImagem::TImagem(QWidget* Parent)
+    : QWidget(Parent)
+{
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TImagem::MoveTo(int X, int Y)
+{
+    pen = { X, Y };
+}
+
+void TImagem::LineTo(int X, int Y)
+{
+    AjustaTamanho();
+    // Bresenham from the pen to the end, the end pixel left out.
+    int x = pen.x(), y = pen.y();
+    const int dx = std::abs(X - x), dy = -std::abs(Y - y);
+    const int sx = x < X ? 1 : -1, sy = y < Y ? 1 : -1;
+    int erro = dx + dy;
+    while (x != X || y != Y) {
+        if (imagem.valid(x, y))
+            imagem.setPixel(x, y, qRgb(0, 0, 0));
+        const int e2 = 2 * erro;
+        if (e2 >= dy) {
+            erro += dy;
+            x += sx;
+        }
+        if (e2 <= dx) {
+            erro += dx;
+            y += sy;
+        }
+    }
+    pen = { X, Y };
+    update();
+}
+
+void TImagem::Ellipse(int X1, int Y1, int X2, int Y2)
+{
+    AjustaTamanho();
+    QPainter p(&imagem);
+    p.setPen(QPen(Qt::black, 0));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    update();
+}
+
+void TImagem::Limpa()
+{
+    AjustaTamanho();
+    imagem.fill(Qt::white);
+    update();
+}
+
+void TImagem::paintEvent(QPaintEvent*)
+{
+    AjustaTamanho();
+    QPainter(this).drawImage(0, 0, imagem);
+}
+
+void TImagem::resizeEvent(QResizeEvent*)
+{
+    AjustaTamanho();
+}
+
+// The image takes the control's size; what was drawn stays where it was.
+// Drawing may start before the control is first shown and gets its resize
+// event, so every canvas operation checks too.
+void TImagem::AjustaTamanho()
+{
+    if (imagem.size() == size())
+        return;
+    QImage nova(size(), QImage::Format_RGB32);
+    nova.fill(Qt::white);
+    QPainter(&nova).drawImage(0, 0, imagem);
+    imagem = nova;
+}
+
+void TImagem::mousePressEvent(QMouseEvent* Evento)
+{
+    const QPoint p = Evento->position().toPoint();
+    emit OnMouseDown(Evento->button(), p.x(), p.y());
+}
+
+void TImagem::mouseMoveEvent(QMouseEvent* Evento)
+{
+    const QPoint p = Evento->position().toPoint();
+    emit OnMouseMove(p.x(), p.y());
+}

@@ -1,0 +1,71 @@
+// TStringGrid: a grid of text cells with one fixed header row and one fixed
+// header column, as the form library's string grid. Cells are addressed
+// (column, row) from (0, 0); row 0 and column 0 are the headers. Each cell
+// keeps its text until written again.
+//
+// The grid paints straight from its own cell store: writing a cell costs a
+// string assignment and one merged repaint request, so refreshing a thousand
+// rows is cheap (no item objects, no per-cell signals).
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QString>
+
+#include <vector>
+
+class TStringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit TStringGrid(QWidget* Parent = nullptr);
+
+    int ColCount() const { return colCount; }
+    int RowCount() const { return rowCount; }
+    // Existing texts are kept where they still fit. Counts below 2 (one
+    // fixed and one data row or column) are raised to 2.
+    void SetColCount(int N);
+    void SetRowCount(int N);
+
+    // Width of every column in pixels (the form library's DefaultColWidth),
+    // not counting the 1-pixel grid line drawn after each column.
+    void SetDefaultColWidth(int Pixels);
+    // Height of every row in pixels, not counting the 1-pixel grid line drawn
+    // below each row: rows of 18 pixels are 19 pixels apart.
+    void SetDefaultRowHeight(int Pixels);
+
+    // An empty string for out-of-range addresses.
+    const QString& Cells(int Col, int Row) const;
+    // Out-of-range addresses are ignored.
+    void SetCells(int Col, int Row, const QString& Texto);
+
+    // First data row shown at the top (1 when scrolled to the top).
+    int TopRow() const;
+    void SetTopRow(int Row);
+
+    // The selected cell, a data cell (col >= 1, row >= 1).
+    int Col() const { return col; }
+    int Row() const { return row; }
+
+protected:
+    void paintEvent(QPaintEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
+    void mousePressEvent(QMouseEvent* Evento) override;
+    void mouseReleaseEvent(QMouseEvent* Evento) override;
+    void keyPressEvent(QKeyEvent* Evento) override;
+    void scrollContentsBy(int Dx, int Dy) override;
+
+private:
+    void AtualizaBarras();
+    int LeftCol() const; // first data column shown at the left
+    int LinhasInteiras() const; // data rows that fit whole below row 0 (>= 1)
+    int ColunasInteiras() const; // data columns that fit whole right of column 0 (>= 1)
+    bool CelulaVisivel(int Col, int Row) const;
+    void Seleciona(int Col, int Row); // clamps to the data cells, scrolls it into view
+
+    int colCount = 5;
+    int rowCount = 5;
+    int colWidth = 64;
+    int rowHeight = 24;
+    int col = 1;
+    int row = 1;
+    std::vector<QString> celulas; // row-major, rowCount x colCount
+};
