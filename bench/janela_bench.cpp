@@ -50,23 +50,72 @@ struct TJanelaComSolido {
     }
 };
 
-// One whole repaint as a rotation step causes: the view's cycle (drawing,
-// count, both listings; grabFramebuffer runs it synchronously and reads the
-// 264 x 289 frame back), then the grids' own repaint.
+// Waits until the view has put a new frame on the screen.
+class TEsperaQuadro {
+public:
+    explicit TEsperaQuadro(TOGLView* Vista)
+    {
+        QObject::connect(Vista, &QOpenGLWidget::frameSwapped, [this] { pintado = true; });
+    }
+    void Espera()
+    {
+        while (!pintado)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        pintado = false;
+    }
+
+private:
+    bool pintado = false;
+};
+
+// One repaint as a rotation step causes, timed as the user gets it: from the
+// change to the frame on the screen (the view's cycle, then Qt composing the
+// window, which on software GL costs as much as an empty frame below).
 void BM_PinturaSolidoMaximo(benchmark::State& state)
 {
     TJanelaComSolido janela(state);
-    TForm1& form = janela.form;
+    TEsperaQuadro quadro(janela.form.GL1);
     int angulo = 0;
     for (auto _ : state) {
-        form.RotaY->SetValue(angulo += 5);
-        benchmark::DoNotOptimize(form.GL1->grabFramebuffer());
-        form.vert->viewport()->repaint();
-        form.Faces->viewport()->repaint();
+        janela.form.RotaY->SetValue(angulo += 5);
+        quadro.Espera();
     }
     state.counters["triangles"] = RovelUnit::NumTriangulos;
 }
 BENCHMARK(BM_PinturaSolidoMaximo)->Unit(benchmark::kMillisecond);
+
+// The same after a change of the copy count: generation, then the paint
+// rewrites both listings too.
+void BM_PinturaAposGeracao(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    TEsperaQuadro quadro(janela.form.GL1);
+    int copias = 36;
+    for (auto _ : state) {
+        copias = copias == 36 ? 35 : 36;
+        janela.form.Perfis->SetValue(copias);
+        quadro.Espera();
+        janela.form.vert->viewport()->repaint();
+        janela.form.Faces->viewport()->repaint();
+    }
+}
+BENCHMARK(BM_PinturaAposGeracao)->Unit(benchmark::kMillisecond);
+
+// The floor: a repaint of the view with nothing to draw.
+void BM_PinturaVazia(benchmark::State& state)
+{
+    TForm1 form;
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        state.SkipWithError("window not exposed");
+    TEsperaQuadro quadro(form.GL1);
+    int angulo = 0;
+    for (auto _ : state) {
+        form.RotaY->SetValue(angulo += 5);
+        quadro.Espera();
+    }
+}
+BENCHMARK(BM_PinturaVazia)->Unit(benchmark::kMillisecond);
 
 // The listings' share of that repaint.
 void BM_ListagensSolidoMaximo(benchmark::State& state)

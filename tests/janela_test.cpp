@@ -1,6 +1,7 @@
 // The main window driven as a user would: clicks on the drawing area, the
 // buttons, typing in the spin edits, Enter; checked through what the user
 // sees (grid cells, status text, pixels) and the model store behind it.
+#include "Formatacao.h"
 #include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
@@ -55,6 +56,16 @@ private slots:
     void failedExportShowsTheReasonAndKeepsTheStatus();
     void enterInAFieldClicksArquivar();
     void sobreShowsTheAboutBoxWithoutModality();
+    void tabOrderFollowsTheForm();
+
+    void viewControlsSetTheirStatusText_data();
+    void viewControlsSetTheirStatusText();
+    void viewControlsChangeThePicture();
+    void viewStaysBlackUntilGenerated();
+    void listingsFollowEveryPaint();
+    void listingsStopAtAThousandRows();
+    void vertexGridUsesTheGeneralFormat_data();
+    void vertexGridUsesTheGeneralFormat();
 
 private:
     struct Mensagem {
@@ -68,6 +79,15 @@ private:
         Clica(40, 92); // (40, 50)
         Clica(40, 193); // (40, -50)
     }
+    void Cilindro()
+    {
+        Clica(150, 10); // (150, 132)
+        Clica(150, 280); // (150, -137)
+        form->Perfis->SetValue(36);
+        form->BtGeraFaces->click();
+    }
+    // Paints the view now and reads it back.
+    QImage Vista() const { return form->GL1->grabFramebuffer(); }
     QRgb Pixel(int X, int Y) const { return form->Image1->Imagem().pixel(X, Y); }
     QString StatusTexto() const { return form->Status->currentMessage(); }
 
@@ -458,6 +478,196 @@ void JanelaTest::sobreShowsTheAboutBoxWithoutModality()
     QVERIFY(form->AboutBox->isVisible());
     QTest::mouseClick(form->AboutBox->OKButton, Qt::LeftButton);
     QVERIFY(!form->AboutBox->isVisible());
+}
+
+void JanelaTest::tabOrderFollowsTheForm()
+{
+    const char* ordem[] = { "BtLimpa", "BtGeraFaces", "GL1", "AnguloDeVisao", "RotaY", "RotaX", "RotaZ",
+        "TransX", "TransY", "TransZ", "Pontos", "Faces", "nfaces", "Graarq", "CorR", "CorG", "CorB",
+        "Inverte", "vert", "Wireframe", "Solido", "Perfis", "Sobre" };
+    QWidget* w = form->findChild<QWidget*>(ordem[0]);
+    for (std::size_t i = 1; i < std::size(ordem); ++i) {
+        w = w->nextInFocusChain();
+        while (w->focusPolicy() == Qt::NoFocus || !w->objectName().size())
+            w = w->nextInFocusChain();
+        QCOMPARE(w->objectName(), QString(ordem[i]));
+    }
+}
+
+namespace {
+
+struct TLuz {
+    int acesos = 0;
+    double nivelMedio = 0;
+    double azulMedio = 0;
+};
+
+TLuz Mede(const QImage& Imagem)
+{
+    TLuz r;
+    double nivel = 0, azul = 0;
+    for (int y = 0; y < Imagem.height(); ++y)
+        for (int x = 0; x < Imagem.width(); ++x) {
+            const QRgb p = Imagem.pixel(x, y);
+            const int n = qMax(qRed(p), qMax(qGreen(p), qBlue(p)));
+            if (n <= 20)
+                continue;
+            ++r.acesos;
+            nivel += n;
+            azul += qBlue(p);
+        }
+    if (r.acesos) {
+        r.nivelMedio = nivel / r.acesos;
+        r.azulMedio = azul / r.acesos;
+    }
+    return r;
+}
+
+} // namespace
+
+void JanelaTest::viewControlsSetTheirStatusText_data()
+{
+    QTest::addColumn<QString>("controle");
+    QTest::addColumn<int>("valor");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("zoom") << "AnguloDeVisao" << 45 << "Angulo de visão...";
+    QTest::newRow("rotation X") << "RotaX" << 30 << "Rotação...";
+    QTest::newRow("rotation Z") << "RotaZ" << -400 << "Rotação...";
+    QTest::newRow("translation Y") << "TransY" << 25 << "Translação...";
+    QTest::newRow("colour keeps the status") << "CorG" << 10 << "antes";
+}
+
+void JanelaTest::viewControlsSetTheirStatusText()
+{
+    QFETCH(QString, controle);
+    QFETCH(int, valor);
+    QFETCH(QString, status);
+    form->Status->showMessage("antes");
+    form->findChild<TSpinEdit*>(controle)->SetValue(valor);
+    QCOMPARE(StatusTexto(), status);
+    const int modelo[] = { AnguloVisao, RotacaoX, RotacaoZ, TranslacaoY, CorObjetoG };
+    QVERIFY(std::find(std::begin(modelo), std::end(modelo), valor) != std::end(modelo));
+}
+
+void JanelaTest::viewControlsChangeThePicture()
+{
+    Cilindro();
+    const TLuz solido = Mede(Vista());
+    QVERIFY(solido.acesos > 5000);
+    QVERIFY(solido.nivelMedio > 150);
+
+    form->Inverte->click();
+    const TLuz invertido = Mede(Vista());
+    QCOMPARE(invertido.acesos, solido.acesos);
+    QVERIFY(invertido.nivelMedio < solido.nivelMedio - 20);
+    form->Inverte->click();
+
+    form->Wireframe->click();
+    QCOMPARE(form->GL1->PolygonMode(), TPolygonMode::pmLine);
+    QVERIFY(Mede(Vista()).acesos < solido.acesos / 2);
+    form->Solido->click();
+    QCOMPARE(Mede(Vista()).acesos, solido.acesos);
+
+    form->Status->showMessage("antes");
+    form->CorB->SetValue(0);
+    const TLuz amarelo = Mede(Vista());
+    QVERIFY(amarelo.azulMedio < 5);
+    QVERIFY(amarelo.nivelMedio > 150);
+    QCOMPARE(StatusTexto(), QString("antes"));
+
+    const QImage zero = Vista();
+    form->RotaY->SetValue(360);
+    QCOMPARE(Vista(), zero);
+
+    form->AnguloDeVisao->SetValue(5);
+    QVERIFY(Mede(Vista()).acesos > 264 * 289 * 9 / 10);
+    form->AnguloDeVisao->SetValue(170);
+    QVERIFY(Mede(Vista()).acesos < solido.acesos / 10);
+}
+
+void JanelaTest::viewStaysBlackUntilGenerated()
+{
+    Cilindro();
+    QVERIFY(Mede(Vista()).acesos > 0);
+    form->BtLimpa->click();
+    for (auto passo : std::initializer_list<std::function<void()>> {
+             [&] { form->RotaX->SetValue(40); },
+             [&] { form->AnguloDeVisao->SetValue(20); },
+             [&] { form->TransX->SetValue(-30); },
+             [&] { form->CorR->SetValue(0); },
+             [&] { form->Wireframe->click(); },
+             [&] { form->Inverte->click(); },
+         }) {
+        passo();
+        QCOMPARE(Mede(Vista()).acesos, 0);
+    }
+    QCOMPARE(form->nfaces->text(), QString("0"));
+    QCOMPARE(form->vert->Cells(1, 1), QString("-"));
+    // The values were stored and drive the next generation's picture.
+    QCOMPARE(RotacaoX, 40);
+    QCOMPARE(TranslacaoX, -30);
+}
+
+void JanelaTest::listingsFollowEveryPaint()
+{
+    Cilindro();
+    Vista();
+    QCOMPARE(form->nfaces->text(), QString::number(NumTriangulos));
+    QCOMPARE(form->nfaces->text(), QString("72"));
+    QCOMPARE(form->vert->Cells(2, 72), QString("-137"));
+    QCOMPARE(form->Faces->Cells(3, 72), QString::number(Triangulos[71].V3));
+
+    // A smaller solid leaves the tail of the larger one's listing.
+    form->Perfis->SetValue(4);
+    Vista();
+    QCOMPARE(form->nfaces->text(), QString("8"));
+    QCOMPARE(form->vert->Cells(1, 9), FloatToStr(Vertices[8].x));
+    QCOMPARE(form->Faces->Cells(1, 9), QString::number(Triangulos[8].V1));
+}
+
+void JanelaTest::listingsStopAtAThousandRows()
+{
+    for (int i = 0; i < MaxPontosPerfil; ++i)
+        Clica(30 + i, 10 + 2 * i);
+    form->Perfis->SetValue(36);
+    form->BtGeraFaces->click();
+    Vista();
+    QCOMPARE(NumVertices, 3636);
+    QCOMPARE(form->nfaces->text(), QString::number(NumTriangulos));
+    QCOMPARE(form->vert->Cells(0, 1000), QString("999"));
+    QCOMPARE(form->vert->Cells(1, 1000), FloatToStr(Vertices[999].x));
+    QCOMPARE(form->Faces->Cells(2, 1000), QString::number(Triangulos[999].V2));
+    QCOMPARE(form->vert->RowCount(), 1001);
+}
+
+void JanelaTest::vertexGridUsesTheGeneralFormat_data()
+{
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("integer") << 40.0 << "40";
+    QTest::newRow("negative") << -50.0 << "-50";
+    QTest::newRow("zero") << 0.0 << "0";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("fraction") << 12.5 << "12.5";
+    QTest::newRow("fifteen digits") << 28.284271247461902 << "28.2842712474619";
+    QTest::newRow("tiny turned zero") << 2.4492935982947064e-15 << "2.44929359829471E-15";
+    QTest::newRow("negative tiny") << -1.5e-18 << "-1.5E-18";
+    QTest::newRow("just below 1e-5") << 0.0000099 << "9.9E-6";
+    QTest::newRow("1e-5 is fixed") << 0.00001 << "0.00001";
+    QTest::newRow("fifteen integer digits") << 123456789012345.0 << "123456789012345";
+    QTest::newRow("sixteen integer digits") << 1234567890123456.0 << "1.23456789012346E15";
+}
+
+void JanelaTest::vertexGridUsesTheGeneralFormat()
+{
+    QFETCH(double, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(FloatToStr(valor), texto);
+    // The separator is the locale's.
+    const QLocale antes;
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QCOMPARE(FloatToStr(valor), QString(texto).replace('.', ','));
+    QLocale::setDefault(antes);
 }
 
 QTEST_MAIN(JanelaTest)

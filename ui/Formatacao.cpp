@@ -5,7 +5,18 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
-#include <string>
+#include <cstring>
+
+namespace {
+
+// Writes N zeros at P and returns the end.
+char* Zeros(char* P, int N)
+{
+    std::memset(P, '0', static_cast<std::size_t>(N));
+    return P + N;
+}
+
+} // namespace
 
 QString FloatToStr(double Valor)
 {
@@ -17,30 +28,52 @@ QString FloatToStr(double Valor)
         return QStringLiteral("0");
 
     // 15 significant digits: d.dddddddddddddde±x
-    char buf[64];
-    const auto fim
-        = std::to_chars(buf, buf + sizeof buf, std::abs(Valor), std::chars_format::scientific, 14).ptr;
-    const std::string texto(buf, fim);
-    const auto posE = texto.find('e');
-    std::string digitos = texto.substr(0, 1) + texto.substr(2, posE - 2);
-    const int expoente = std::atoi(texto.c_str() + posE + 1);
-    while (digitos.size() > 1 && digitos.back() == '0')
-        digitos.pop_back();
+    char cientifica[32];
+    const char* fimCientifica = std::to_chars(
+        cientifica, cientifica + sizeof cientifica, std::abs(Valor), std::chars_format::scientific, 14)
+                                    .ptr;
+    const char* e
+        = static_cast<const char*>(std::memchr(cientifica, 'e', std::size_t(fimCientifica - cientifica)));
+    int expoente = 0;
+    std::from_chars(e[1] == '+' ? e + 2 : e + 1, fimCientifica, expoente);
+    char digitos[16];
+    int n = 0;
+    digitos[n++] = cientifica[0];
+    for (const char* p = cientifica + 2; p < e; ++p)
+        digitos[n++] = *p;
+    while (n > 1 && digitos[n - 1] == '0')
+        --n;
 
-    const QString sep = QLocale().decimalPoint();
-    QString r = Valor < 0 ? QStringLiteral("-") : QString();
+    // Built with '.', which is swapped for the locale's separator at the end.
+    char texto[48];
+    char* p = texto;
+    if (Valor < 0)
+        *p++ = '-';
     if (expoente < -5 || expoente >= 15) {
-        r += QChar(digitos[0]);
-        if (digitos.size() > 1)
-            r += sep + QString::fromLatin1(digitos.substr(1));
-        return r + QStringLiteral("E") + QString::number(expoente);
+        *p++ = digitos[0];
+        if (n > 1) {
+            *p++ = '.';
+            p = std::copy(digitos + 1, digitos + n, p);
+        }
+        *p++ = 'E';
+        p = std::to_chars(p, texto + sizeof texto, expoente).ptr;
+    } else if (expoente < 0) {
+        *p++ = '0';
+        *p++ = '.';
+        p = Zeros(p, -expoente - 1);
+        p = std::copy(digitos, digitos + n, p);
+    } else if (n <= expoente + 1) {
+        p = std::copy(digitos, digitos + n, p);
+        p = Zeros(p, expoente + 1 - n);
+    } else {
+        p = std::copy(digitos, digitos + expoente + 1, p);
+        *p++ = '.';
+        p = std::copy(digitos + expoente + 1, digitos + n, p);
     }
-    if (expoente < 0)
-        return r + QStringLiteral("0") + sep + QString(-expoente - 1, QChar('0'))
-            + QString::fromLatin1(digitos);
-    const std::size_t inteiros = static_cast<std::size_t>(expoente) + 1;
-    if (digitos.size() <= inteiros)
-        return r + QString::fromLatin1(digitos) + QString(int(inteiros - digitos.size()), QChar('0'));
-    return r + QString::fromLatin1(digitos.substr(0, inteiros)) + sep
-        + QString::fromLatin1(digitos.substr(inteiros));
+
+    QString r = QString::fromLatin1(texto, p - texto);
+    const QString separador = QLocale().decimalPoint();
+    if (separador != QLatin1String("."))
+        r.replace(QLatin1Char('.'), separador);
+    return r;
 }

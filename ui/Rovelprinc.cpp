@@ -340,6 +340,7 @@ void TForm1::BtLimpaClick()
 {
     NumPontos = 0;
     ModeloGerado = false;
+    listagensAtuais = false;
     Image1->Limpa();
     LinhaPontos = 1;
     DesenhaEixo();
@@ -375,6 +376,7 @@ void TForm1::GeraModelo(bool ReiniciaVista)
         return;
     }
     ModeloGerado = true;
+    listagensAtuais = false;
     if (ReiniciaVista) {
         RotaX->SetValue(0);
         RotaY->SetValue(0);
@@ -435,8 +437,13 @@ void TForm1::GL1Paint()
     int32_t n = 0;
     LeNumTriangulos(n);
     nfaces->setText(QString::number(n));
-    mostravertices();
-    mostrafaces();
+    // The store changes only by generation, so a repaint for a view change
+    // would rewrite the very same texts; skip that work.
+    if (!listagensAtuais) {
+        mostravertices();
+        mostrafaces();
+        listagensAtuais = true;
+    }
 }
 
 void TForm1::mostravertices()

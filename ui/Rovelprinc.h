@@ -106,4 +106,7 @@ private:
     void MostraStatus(const QString& Texto);
 
     bool mostrado = false;
+    // The listings already show the solid in the store: set by a paint's
+    // refresh, cleared by every generation and by "Limpar".
+    bool listagensAtuais = false;
 };

@@ -67,6 +67,8 @@ void CarregaLuzPadrao(GLenum Luz)
 TOGLView::TOGLView(QWidget* Parent)
     : QOpenGLWidget(Parent)
 {
+    // The view is a window control of its own: it takes the focus by Tab and click.
+    setFocusPolicy(Qt::StrongFocus);
 }
 
 void TOGLView::DefineFormatoPadrao()
