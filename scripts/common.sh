@@ -9,6 +9,8 @@ ROVEL_PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   xvfb xauth fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  admesh python3-meshio
 )
 
 # Installs whatever of the given packages is missing: with sudo for a desktop
