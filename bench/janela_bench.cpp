@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <sys/resource.h>
+
 namespace {
 
 void CliquePerfilCompleto(TForm1& Form)
@@ -100,6 +102,26 @@ void BM_PinturaAposGeracao(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PinturaAposGeracao)->Unit(benchmark::kMillisecond);
+
+// The largest solid the copies field takes by typing: "9999" with 101 points,
+// a million vertices and two million triangles. One repaint as a rotation
+// step causes, and the process's peak memory with that solid on screen.
+void BM_PinturaCopiasDigitadas9999(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    janela.form.Perfis->setText(QStringLiteral("9999"));
+    TEsperaQuadro quadro(janela.form.GL1);
+    int angulo = 0;
+    for (auto _ : state) {
+        janela.form.RotaY->SetValue(angulo += 5);
+        quadro.Espera();
+    }
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["triangles"] = RovelUnit::NumTriangulos;
+    state.counters["peak_MiB"] = double(uso.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_PinturaCopiasDigitadas9999)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The floor: a repaint of the view with nothing to draw.
 void BM_PinturaVazia(benchmark::State& state)

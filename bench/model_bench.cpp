@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
 #include <vector>
 
 using namespace RovelUnit;
@@ -32,6 +33,24 @@ void BM_GeraSolido(benchmark::State& state)
     state.counters["triangles"] = NumTriangulos;
 }
 BENCHMARK(BM_GeraSolido)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrosecond);
+
+// The largest count the copies field takes by typing: 9999 copies of 101
+// points, a million vertices and two million triangles. Also the process's
+// peak memory once the store holds it.
+void BM_GeraSolidoDigitado9999(benchmark::State& state)
+{
+    const auto perfil = PerfilCompleto();
+    for (auto _ : state) {
+        GeraSolido(perfil, MaxPontosPerfil, 360.0 / 9999);
+        benchmark::DoNotOptimize(Triangulos.data());
+    }
+    rusage uso {};
+    getrusage(RUSAGE_SELF, &uso);
+    state.counters["vertices"] = NumVertices;
+    state.counters["triangles"] = NumTriangulos;
+    state.counters["peak_MiB"] = double(uso.ru_maxrss) / 1024;
+}
+BENCHMARK(BM_GeraSolidoDigitado9999)->Unit(benchmark::kMillisecond);
 
 void BM_GravaArquivo(benchmark::State& state)
 {

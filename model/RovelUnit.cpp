@@ -167,6 +167,13 @@ void GeraTriangulos(int32_t NumPontos, double Passo)
     const int64_t copias = NumCopias(Passo);
     GaranteCapacidade(Triangulos, MaxTriangulos(NumPontos, copias));
 
+    // Fewer than two points make no strip. Without this the copy loop below
+    // would still spin once per copy, and an empty profile with a tiny step
+    // has up to 10^15 copies.
+    if (NumPontos < 2) {
+        NumTriangulos = 0;
+        return;
+    }
     int64_t conta = 0;
     auto acrescenta = [&conta](int32_t A, int32_t B, int32_t C) {
         if (TrianguloValido(A, B, C))
@@ -192,6 +199,11 @@ bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double 
     if (copias < 1 || pontos * copias > maxIndice || MaxTriangulos(pontos, copias) > maxIndice)
         return false;
 
+    // Both lists grow before either is written: when memory runs out
+    // (std::bad_alloc, which the window reports) the store is left whole as
+    // it was, not new vertices under the old triangles.
+    GaranteCapacidade(Vertices, pontos * copias);
+    GaranteCapacidade(Triangulos, MaxTriangulos(pontos, copias));
     GeraVertices(Perfil, static_cast<int32_t>(pontos), Passo);
     GeraTriangulos(static_cast<int32_t>(pontos), Passo);
 

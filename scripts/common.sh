@@ -11,6 +11,8 @@ ROVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   admesh python3-meshio
+  # bench/lote_bench.sh: timing whole processes and their peak memory.
+  hyperfine time
 )
 
 # Installs whatever of the given packages is missing: with sudo for a desktop

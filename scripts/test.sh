@@ -1,9 +1,48 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds with warnings as errors and runs every test.
 # Window and OpenGL tests start their own X server (Xvfb), so no screen is needed.
+#
+# Three passes, each stopping the script at its first failure:
+#   1. the normal build (build/) and the whole suite;
+#   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer
+#      (build-sanitize/) and the whole suite again, where any sanitizer
+#      report fails its test (options and leak suppressions: tests/CMakeLists.txt);
+#   3. a bounded fuzz run of generation and export (build-fuzz/, clang and
+#      libFuzzer) from the seed corpus in tests/fuzz/corpus.
+# scripts/test.sh --rapido runs the first pass only, for quick iteration.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
+rapido=false
+for arg in "$@"; do
+  case "$arg" in
+    --rapido) rapido=true ;;
+    *) echo "uso: $0 [--rapido]" >&2; exit 2 ;;
+  esac
+done
+
 rovel_install_missing "${ROVEL_PACKAGES[@]}"
+
+echo "== Testes: build normal =="
 rovel_build "$ROVEL_ROOT/build" -DROVEL_WERROR=ON
 ctest --test-dir "$ROVEL_ROOT/build" --output-on-failure --parallel "$(nproc)"
+$rapido && exit 0
+
+echo "== Testes: build com sanitizers (ASan, UBSan) =="
+rovel_build "$ROVEL_ROOT/build-sanitize" -DROVEL_SANITIZE=ON -DROVEL_WERROR=ON -DROVEL_BENCH=OFF
+ctest --test-dir "$ROVEL_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)"
+
+echo "== Fuzzing limitado: geração e exportação (libFuzzer) =="
+rovel_build "$ROVEL_ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DROVEL_FUZZ=ON -DROVEL_GUI=OFF \
+  -DROVEL_TESTS=OFF -DROVEL_BENCH=OFF -DROVEL_WERROR=ON
+# New inputs go to a scratch corpus in the build tree; the checked-in seeds
+# are only read. Each export is fsynced, so a RAM-backed temporary directory
+# keeps the runs fast. A crash, a hang (-timeout) or a memory blow-up stops
+# the script with the reproducer in build-fuzz/.
+mkdir -p "$ROVEL_ROOT/build-fuzz/corpus"
+tmp_fuzz="${TMPDIR:-/tmp}"
+[ -d /dev/shm ] && [ -w /dev/shm ] && tmp_fuzz=/dev/shm
+TMPDIR="$tmp_fuzz" "$ROVEL_ROOT/build-fuzz/tests/fuzz/geracao_fuzz" \
+  -max_total_time="${ROVEL_FUZZ_SEGUNDOS:-60}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$ROVEL_ROOT/build-fuzz/" \
+  "$ROVEL_ROOT/build-fuzz/corpus" "$ROVEL_ROOT/tests/fuzz/corpus"

@@ -1,6 +1,7 @@
 // Export of the solid to "points.TXT": the exact bytes, number formatting,
 // replacement of an earlier file, and failures that must leave the earlier
 // file as it was.
+#include "MontagemPrivada.h"
 #include "RovelUnit.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +10,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -142,8 +145,15 @@ TEST_F(Exportacao, FailedWriteLeavesTheEarlierFileIntact)
     rlimit limite = antes;
     limite.rlim_cur = 4096;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
-    EXPECT_THROW(GravaArquivo(Caminho()), EErroArquivo);
+    QString motivo;
+    try {
+        GravaArquivo(Caminho());
+    } catch (const EErroArquivo& e) {
+        motivo = e.Motivo();
+    }
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &antes), 0);
+    // The system's reason, not "Unknown error" from a write cut short.
+    EXPECT_EQ(motivo, QString::fromLocal8Bit(std::strerror(EFBIG)));
 
     EXPECT_EQ(Le(Caminho()), anterior);
     EXPECT_EQ(Arquivos(), QStringList { "points.TXT" }) << "no temporary file left behind";
@@ -153,13 +163,23 @@ TEST_F(Exportacao, FailedWriteLeavesTheEarlierFileIntact)
 
 TEST_F(Exportacao, ReadOnlyDirectoryLeavesTheEarlierFileIntact)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permission bits do not stop root";
     const QByteArray anterior = "anterior\r\n";
     Grava(Caminho(), anterior);
     GeraExemplo();
-    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    // Permission bits do not stop root: a read-only mount does.
+    const bool root = geteuid() == 0;
+    if (root) {
+        const QString motivo = MontagemPrivada::TornaSomenteLeitura(dir.path());
+        if (!motivo.isEmpty())
+            GTEST_SKIP() << "no read-only mount for root: " << motivo.toStdString();
+    } else {
+        ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
     EXPECT_THROW(GravaArquivo(Caminho()), EErroArquivo);
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (root)
+        MontagemPrivada::Desmonta(dir.path());
+    else
+        QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(Le(Caminho()), anterior);
+    EXPECT_EQ(Arquivos(), QStringList { "points.TXT" }) << "no temporary file left behind";
 }

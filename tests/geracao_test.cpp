@@ -1,12 +1,16 @@
 // Surface generation: vertices of the turned copies, the triangles joining
 // them, the dropping of degenerate ones, the size warning and the store's
 // invariants for any profile and copy count.
+#include "ConfereModelo.h"
 #include "RovelUnit.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <random>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace RovelUnit {
@@ -51,16 +55,8 @@ struct ContaAvisos {
 
 void EsperaInvariantes(int64_t Pontos, int64_t Copias)
 {
-    ASSERT_EQ(NumVertices, Pontos * Copias);
-    ASSERT_LE(NumTriangulos, Pontos < 2 ? 0 : 2 * (Pontos - 1) * Copias);
-    for (int32_t i = 0; i < NumTriangulos; ++i) {
-        const TTriangulo& t = Triangulos[static_cast<std::size_t>(i)];
-        for (int32_t v : { t.V1, t.V2, t.V3 }) {
-            ASSERT_GE(v, 0) << "triangle " << i;
-            ASSERT_LT(v, NumVertices) << "triangle " << i;
-        }
-        ASSERT_TRUE(TrianguloValido(t.V1, t.V2, t.V3)) << "triangle " << i;
-    }
+    const std::string erro = ConfereInvariantes(Pontos, Copias);
+    ASSERT_TRUE(erro.empty()) << erro;
 }
 
 } // namespace
@@ -233,6 +229,48 @@ TEST(Geracao, StepGivingNoCopyLeavesTheStoreUnchanged)
     // 360 / 719 rounds to one copy.
     EXPECT_TRUE(GeraSolido(Perfil({ { 10, 10 } }), 1, 719.0));
     EXPECT_EQ(NumVertices, 1);
+}
+
+// Found by the fuzz target: an empty profile with a tiny step (10^15 copies)
+// spun through every copy looking for strips, for hours.
+TEST(Geracao, EmptyProfileWithATinyStepReturnsAtOnce)
+{
+    for (double passo : { 1e-300, 5e-324, 360.0 / 2147483647.0 }) {
+        SCOPED_TRACE(passo);
+        ASSERT_TRUE(GeraSolido({}, 0, passo));
+        EXPECT_EQ(NumVertices, 0);
+        EXPECT_EQ(NumTriangulos, 0);
+    }
+}
+
+// Running out of memory part way must not leave new vertices under the old
+// triangles: the window reports the failure and goes on drawing the store.
+TEST(Geracao, OutOfMemoryLeavesTheStoreAsItWas)
+{
+#ifdef __SANITIZE_ADDRESS__
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit below leaves";
+#endif
+    // A long vertex list with no triangles, then a small solid with some: the
+    // next solid fits the vertex list but must grow the triangle list.
+    constexpr int copias = 4'000'000;
+    ASSERT_TRUE(Gera(Perfil({ { 40, 7 } }), copias));
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 50, 0 }, { 40, -50 } }), 3));
+    const std::vector<TVertice> vertices(Vertices.begin(), Vertices.begin() + NumVertices);
+    const std::vector<TTriangulo> triangulos = TriangulosGerados();
+
+    rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_AS, &antes), 0);
+    long paginas = 0;
+    std::ifstream("/proc/self/statm") >> paginas;
+    rlimit limite = antes;
+    limite.rlim_cur = rlim_t(paginas) * rlim_t(sysconf(_SC_PAGESIZE)) + (16 << 20);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &limite), 0);
+    EXPECT_THROW(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), copias / 2), std::bad_alloc);
+    ASSERT_EQ(setrlimit(RLIMIT_AS, &antes), 0);
+
+    EXPECT_EQ(std::vector<TVertice>(Vertices.begin(), Vertices.begin() + NumVertices), vertices);
+    EXPECT_EQ(TriangulosGerados(), triangulos);
+    EsperaInvariantes(3, 3);
 }
 
 TEST(Geracao, NumPontosBeyondTheProfileIsCut)

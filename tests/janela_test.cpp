@@ -3,6 +3,7 @@
 // sees (grid cells, status text, pixels) and the model store behind it.
 #include "Formatacao.h"
 #include "RovelUnit.h"
+#include "JanelaDeTeste.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -68,11 +69,6 @@ private slots:
     void vertexGridUsesTheGeneralFormat();
 
 private:
-    struct Mensagem {
-        TTipoMensagem tipo;
-        QString texto;
-    };
-
     void Clica(int X, int Y) { QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(X, Y)); }
     void PerfilDeDoisPontos()
     {
@@ -93,7 +89,7 @@ private:
 
     QTemporaryDir dir;
     std::unique_ptr<TForm1> form;
-    QList<Mensagem> mensagens;
+    QList<TMensagemVista> mensagens;
 };
 
 void JanelaTest::initTestCase()
@@ -107,14 +103,8 @@ void JanelaTest::init()
     QFile::remove(dir.filePath("points.TXT"));
     mensagens.clear();
     form = std::make_unique<TForm1>();
-    form->MostraMensagem = [this](TTipoMensagem Tipo, const QString& Texto) {
-        mensagens.append({ Tipo, Texto });
-    };
-    form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    // Focus moves (and the clamping on leaving a field) need an active window.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    GravaMensagens(*form, mensagens);
+    QVERIFY(MostraAtiva(*form));
 }
 
 void JanelaTest::cleanup()

@@ -3,17 +3,22 @@
 #include "Aparencia.h"
 #include "Formatacao.h"
 #include "RovelDesenho.h"
+#include "RovelMalha.h"
+#include "RovelPerfil.h"
 #include "TImagem.h"
 #include "TOGLView.h"
 #include "TSpinEdit.h"
 #include "TStringGrid.h"
 #include "sobre.h"
 
+#include <QAction>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -21,6 +26,7 @@
 #include <QStatusBar>
 #include <QStyle>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -94,6 +100,8 @@ TForm1::TForm1(QWidget* Parent)
 {
     MostraMensagem = [this](TTipoMensagem Tipo, const QString& Texto) { MensagemPadrao(this, Tipo, Texto); };
     DefineFuncaoAviso([this](const QString& Texto) { MostraMensagem(TTipoMensagem::Informacao, Texto); });
+    EscolheMalha = [this] { return EscolheArquivoMalha(this); };
+    EscolhePerfil = [this](bool Abrir) { return EscolheArquivoPerfil(this, Abrir); };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
@@ -170,6 +178,12 @@ void TForm1::CriaControles()
 
     GL1 = Nomeia(new TOGLView(this), "GL1");
     GL1->setGeometry(365, 8, 264, 289);
+    GL1->setContextMenuPolicy(Qt::CustomContextMenu);
+    MenuGL1 = Nomeia(new QMenu(this), "MenuGL1");
+    ExportarMalha = Nomeia(MenuGL1->addAction(QStringLiteral("Exportar malha...")), "ExportarMalha");
+    MenuGL1->addSeparator();
+    SalvarPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Salvar perfil...")), "SalvarPerfil");
+    AbrirPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Abrir perfil...")), "AbrirPerfil");
 
     Pontos = CriaGrade(this, "Pontos", { 2, 322, 104, 98 }, 3, NumPontosGrade + 1, 27);
     Faces = CriaGrade(this, "Faces", { 116, 322, 165, 98 }, 4, NumLinhasGrade + 1, 35);
@@ -217,6 +231,10 @@ void TForm1::LigaEventos()
     connect(AnguloDeVisao, &TSpinEdit::OnChange, this, &TForm1::AnguloDeVisaoChange);
     connect(Perfis, &TSpinEdit::OnChange, this, &TForm1::PerfisChange);
     connect(GL1, &TOGLView::OnPaint, this, &TForm1::GL1Paint);
+    connect(GL1, &QWidget::customContextMenuRequested, this, &TForm1::GL1MenuContexto);
+    connect(ExportarMalha, &QAction::triggered, this, &TForm1::ExportarMalhaClick);
+    connect(SalvarPerfil, &QAction::triggered, this, &TForm1::SalvarPerfilClick);
+    connect(AbrirPerfil, &QAction::triggered, this, &TForm1::AbrirPerfilClick);
     connect(Inverte, &QCheckBox::clicked, this, &TForm1::InverteClick);
     connect(Wireframe, &QRadioButton::clicked, this, &TForm1::WireframeClick);
     connect(Solido, &QRadioButton::clicked, this, &TForm1::SolidoClick);
@@ -310,9 +328,27 @@ int32_t AlturaPerfil(int Altura, int Y)
     return static_cast<int32_t>(std::trunc(Altura * 0.5 - Y));
 }
 
+// The row a click gives height Y at, AlturaPerfil undone; kept within a
+// range the canvas draws (clipped) without overflowing.
+int LinhaDaAltura(int Altura, int32_t Y)
+{
+    const double linha = Y >= 0 ? std::floor(Altura * 0.5 - Y) : std::ceil(Altura * 0.5 - Y);
+    return static_cast<int>(std::clamp(linha, -1.0e6, 1.0e6));
+}
+
+int ColunaDoPonto(int32_t X)
+{
+    return std::clamp(X, -1000000, 1000000);
+}
+
 } // namespace
 
 void TForm1::Image1MouseDown(int X, int Y)
+{
+    AcrescentaPonto({ X, AlturaPerfil(Image1->height(), Y) }, X, Y);
+}
+
+void TForm1::AcrescentaPonto(TPontoPerfil P, int X, int Y)
 {
     if (NumPontos >= MaxPontosPerfil) {
         MostraStatus(QStringLiteral("Perfil completo: no máximo %1 pontos").arg(MaxPontosPerfil));
@@ -321,7 +357,7 @@ void TForm1::Image1MouseDown(int X, int Y)
     if (NumPontos == 0)
         Image1->MoveTo(X, Y);
     TPontoPerfil& p = Perfil[static_cast<std::size_t>(NumPontos)];
-    p = { X, AlturaPerfil(Image1->height(), Y) };
+    p = P;
     Pontos->SetCells(1, LinhaPontos, QString::number(p.X));
     Pontos->SetCells(2, LinhaPontos, QString::number(p.Y));
     ++NumPontos;
@@ -512,4 +548,86 @@ void TForm1::SolidoClick()
 void TForm1::InverteClick()
 {
     GL1->Invalidate();
+}
+
+// ---- The 3D view's menu --------------------------------------------------
+
+void TForm1::GL1MenuContexto(const QPoint& Posicao)
+{
+    MenuGL1->popup(GL1->mapToGlobal(Posicao));
+}
+
+// Writes the solid of the store, as "Arquivar" does, facing the way the view
+// shows it ("Inverter Normais"), and tells what the edges say about it.
+void TForm1::ExportarMalhaClick()
+{
+    const std::optional<TEscolhaMalha> escolha = EscolheMalha();
+    if (!escolha)
+        return;
+    TVerificacao verificacao;
+    try {
+        const TMalha malha = escolha->Solda ? TMalha::Solda() : TMalha();
+        verificacao = VerificaMalha(malha);
+        GravaMalha(escolha->Arquivo, escolha->Formato, malha, Inverte->isChecked());
+    } catch (const EErroArquivo& e) {
+        MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
+        return;
+    } catch (const std::bad_alloc&) {
+        MostraMensagem(TTipoMensagem::Erro, QStringLiteral("Memória insuficiente para exportar a malha."));
+        return;
+    }
+    MostraStatus(QStringLiteral("Malha exportada"));
+    MostraMensagem(TTipoMensagem::Informacao,
+        QStringLiteral("Malha gravada em \"%1\":\n%2")
+            .arg(QFileInfo(escolha->Arquivo).fileName(), verificacao.Texto()));
+}
+
+void TForm1::SalvarPerfilClick()
+{
+    if (NumPontos == 0) {
+        MostraMensagem(TTipoMensagem::Informacao,
+            QStringLiteral("O perfil está vazio: clique os pontos na área de desenho antes de salvá-lo."));
+        return;
+    }
+    const QString arquivo = EscolhePerfil(false);
+    if (arquivo.isEmpty())
+        return;
+    try {
+        GravaPerfil(arquivo, std::span(Perfil.data(), static_cast<std::size_t>(NumPontos)));
+    } catch (const EErroArquivo& e) {
+        MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
+        return;
+    }
+    MostraStatus(QStringLiteral("Perfil salvo em \"%1\"").arg(QFileInfo(arquivo).fileName()));
+}
+
+// Replaces the drawn profile with the points of a file, drawn and listed as
+// clicks at those points would be. The window holds MaxPontosPerfil points:
+// a longer profile is refused and the drawing left as it was.
+void TForm1::AbrirPerfilClick()
+{
+    const QString arquivo = EscolhePerfil(true);
+    if (arquivo.isEmpty())
+        return;
+    std::vector<TPontoPerfil> pontos;
+    try {
+        pontos = LePerfil(arquivo);
+    } catch (const EErroPerfil& e) {
+        MostraMensagem(
+            TTipoMensagem::Erro, QStringLiteral("Não foi possível abrir o perfil:\n%1").arg(e.Mensagem()));
+        return;
+    }
+    if (pontos.size() > static_cast<std::size_t>(MaxPontosPerfil)) {
+        MostraMensagem(TTipoMensagem::Erro,
+            QStringLiteral("O perfil \"%1\" tem %2 pontos; a janela aceita no máximo %3.\n"
+                           "Para perfis maiores, use o modo em lote: rovel --perfil ARQUIVO ...")
+                .arg(QFileInfo(arquivo).fileName())
+                .arg(pontos.size())
+                .arg(MaxPontosPerfil));
+        return;
+    }
+    BtLimpaClick();
+    for (const TPontoPerfil& p : pontos)
+        AcrescentaPonto(p, ColunaDoPonto(p.X), LinhaDaAltura(Image1->height(), p.Y));
+    MostraStatus(QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size()));
 }

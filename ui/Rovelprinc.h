@@ -7,16 +7,20 @@
 // objectName too), so tests and tools find them by name.
 #pragma once
 
+#include "DialogosArquivo.h"
 #include "RovelUnit.h"
 
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
@@ -29,6 +33,9 @@ class TStringGrid;
 // A message box the window shows: an information (OK button) or an error.
 enum class TTipoMensagem { Informacao, Erro };
 using TFuncaoMensagem = std::function<void(TTipoMensagem Tipo, const QString& Texto)>;
+// The file choosers of the 3D view's menu (see DialogosArquivo.h).
+using TFuncaoEscolheMalha = std::function<std::optional<TEscolhaMalha>()>;
+using TFuncaoEscolhePerfil = std::function<QString(bool Abrir)>;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -38,6 +45,9 @@ public:
 
     // Shows message boxes; tests replace it to see them without blocking.
     TFuncaoMensagem MostraMensagem;
+    // Ask for the files of the 3D view's menu; tests replace them too.
+    TFuncaoEscolheMalha EscolheMalha;
+    TFuncaoEscolhePerfil EscolhePerfil;
 
     // The drawn profile and the next free row of the points grid.
     std::array<RovelUnit::TPontoPerfil, RovelUnit::MaxPontosPerfil> Perfil {};
@@ -67,6 +77,10 @@ public:
     TSpinEdit* Perfis;
     QStatusBar* Status;
     TAboutBox* AboutBox;
+    // The 3D view's context menu (the right button; on the drawing area
+    // every button adds a point).
+    QMenu* MenuGL1;
+    QAction *ExportarMalha, *SalvarPerfil, *AbrirPerfil;
 
     // Drawing area (profile).
     void Image1MouseDown(int X, int Y);
@@ -91,6 +105,12 @@ public:
     void SolidoClick();
     void InverteClick();
 
+    // The 3D view's menu: files for other programs and profile files.
+    void GL1MenuContexto(const QPoint& Posicao);
+    void ExportarMalhaClick();
+    void SalvarPerfilClick();
+    void AbrirPerfilClick();
+
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
     void showEvent(QShowEvent* Evento) override;
@@ -104,6 +124,8 @@ private:
     void DesenhaEixo();
     void GeraModelo(bool ReiniciaVista);
     void MostraStatus(const QString& Texto);
+    // Adds profile point P, drawn at (X, Y) of the drawing area, as a click there does.
+    void AcrescentaPonto(RovelUnit::TPontoPerfil P, int X, int Y);
 
     bool mostrado = false;
     // The listings already show the solid in the store: set by a paint's

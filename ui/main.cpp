@@ -1,5 +1,8 @@
-// The program main: the GL surface format first, then the application, the
-// main window (which creates the hidden About box) and the event loop.
+// The program main. With arguments the program runs in batch mode, with no
+// window and no display (RovelLote.cpp). Without, the GL surface format
+// first, then the application, the main window (which creates the hidden
+// About box) and the event loop.
+#include "RovelLote.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"
 
@@ -24,6 +27,8 @@ bool TemTela()
 
 int main(int argc, char* argv[])
 {
+    if (argc > 1)
+        return ExecutaLote(argc, argv);
     if (!TemTela()) {
         std::fputs("rovel: nenhuma tela disponível (DISPLAY não definido); "
                    "o Rovel precisa de uma sessão gráfica.\n",

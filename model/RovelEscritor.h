@@ -1,0 +1,102 @@
+// TEscritor: the one way the model writes a file. Every export (the text
+// file, the mesh files, profile files) goes through it, so all of them are
+// atomic in the same way and stream in the same way.
+//
+// The bytes are gathered in a fixed buffer and handed to a QSaveFile in large
+// blocks: a solid of millions of triangles is streamed, never built whole in
+// memory, and a failed write (no permission, a full disk, a size limit) leaves
+// any earlier file of that name exactly as it was. Numbers are formatted with
+// std::to_chars, which ignores the locale: the decimal separator is always '.'.
+#pragma once
+
+#include "RovelUnit.h"
+
+#include <QSaveFile>
+
+#include <bit>
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+namespace RovelUnit {
+
+class TEscritor {
+public:
+    // Opens NomeArquivo for replacement; throws EErroArquivo when it cannot.
+    explicit TEscritor(const QString& NomeArquivo);
+    TEscritor(const TEscritor&) = delete;
+    TEscritor& operator=(const TEscritor&) = delete;
+
+    // Returns room for N more bytes (N at most TamanhoBloco); the caller
+    // fills all N of them before the next call.
+    char* Reserva(std::size_t N)
+    {
+        if (static_cast<std::size_t>(fim - cursor) < N)
+            Descarrega();
+        char* p = cursor;
+        cursor += N;
+        return p;
+    }
+
+    void Texto(std::string_view T) { std::memcpy(Reserva(T.size()), T.data(), T.size()); }
+
+    template <std::integral N> void Numero(N Valor)
+    {
+        char* p = Reserva(MaxNumero);
+        cursor = std::to_chars(p, p + MaxNumero, Valor).ptr;
+    }
+
+    // Fixed point with two decimals. A negative value keeps its sign even when
+    // it rounds to zero ("-0.00").
+    void Coordenada(double Valor)
+    {
+        char* p = Reserva(MaxFixo);
+        cursor = std::to_chars(p, p + MaxFixo, Valor, std::chars_format::fixed, 2).ptr;
+    }
+
+    // The shortest text that reads back as the same float.
+    void Real(float Valor)
+    {
+        char* p = Reserva(MaxNumero);
+        cursor = std::to_chars(p, p + MaxNumero, Valor).ptr;
+    }
+
+    // Stores Valor at P in little-endian byte order and returns the position
+    // after it.
+    template <typename T> static char* PoeLE(char* P, T Valor)
+    {
+        static_assert(std::is_trivially_copyable_v<T>);
+        std::memcpy(P, &Valor, sizeof Valor);
+        if constexpr (std::endian::native == std::endian::big)
+            for (std::size_t i = 0; i < sizeof Valor / 2; ++i)
+                std::swap(P[i], P[sizeof Valor - 1 - i]);
+        return P + sizeof Valor;
+    }
+
+    // Writes what is left and replaces the file; throws EErroArquivo on failure.
+    // A writer dropped without it leaves the earlier file as it was.
+    void Conclui();
+
+    static constexpr std::size_t TamanhoBloco = std::size_t { 1 } << 18;
+
+private:
+    // Room for any integer or shortest float, and for any double in fixed
+    // point (the largest has 309 digits before the point).
+    static constexpr std::size_t MaxNumero = 32;
+    static constexpr std::size_t MaxFixo = 320;
+
+    void Descarrega();
+    [[noreturn]] void Falha();
+
+    QSaveFile arquivo;
+    std::unique_ptr<char[]> bloco;
+    char* cursor;
+    char* fim;
+};
+
+} // namespace RovelUnit

@@ -1,0 +1,32 @@
+// Shared by the window tests: the message boxes the window would show,
+// recorded instead of shown, and the window shown and active as a user has it.
+#pragma once
+
+#include "Rovelprinc.h"
+
+#include <QList>
+#include <QTest>
+
+struct TMensagemVista {
+    TTipoMensagem tipo;
+    QString texto;
+};
+
+// Every message box the window asks for lands in Mensagens; none blocks.
+inline void GravaMensagens(TForm1& Form, QList<TMensagemVista>& Mensagens)
+{
+    Form.MostraMensagem = [&Mensagens](TTipoMensagem Tipo, const QString& Texto) {
+        Mensagens.append({ Tipo, Texto });
+    };
+}
+
+// Shows the window and waits until it is exposed and active: focus moves, and
+// the clamping of a spin edit on leaving it, need an active window.
+[[nodiscard]] inline bool MostraAtiva(TForm1& Form)
+{
+    Form.show();
+    if (!QTest::qWaitForWindowExposed(&Form))
+        return false;
+    Form.activateWindow();
+    return QTest::qWaitForWindowActive(&Form);
+}

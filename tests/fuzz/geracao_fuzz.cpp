@@ -1,0 +1,122 @@
+// Fuzz target of generation and export: any profile of 0 to 101 points with
+// any 32-bit coordinates (far beyond what the drawing area can produce) and
+// any angle step, raw double bits included (NaN, infinities, negatives,
+// subnormals). After each generation the store's invariants must hold; a
+// refused generation must leave the store as it was; and an export must
+// parse back to the store.
+//
+// Input: byte 0 gives the point count (modulo 102), bytes 1-8 the step's
+// bits, then 8 bytes a point (X, Y as little-endian int32); missing bytes
+// read as zero. The same file builds with libFuzzer (ROVEL_FUZZ) and, for the
+// normal and sanitized suites, with a main that replays the checked-in corpus.
+#include "ConfereModelo.h"
+#include "RovelUnit.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <string>
+
+using namespace RovelUnit;
+
+namespace {
+
+// Larger solids that still fit the counts are skipped: they run the same code
+// as solids below the bound, and at 65,536 vertices (2.5 MB of text) a run
+// under ASan stays near 50 ms, fast enough to explore. A million-vertex solid
+// is checked by the window tests and measured by the benchmarks instead.
+constexpr int64_t MaxVerticesFuzz = int64_t(1) << 16;
+
+class TEntrada {
+public:
+    TEntrada(const uint8_t* Dados, std::size_t Tamanho)
+        : dados(Dados)
+        , tamanho(Tamanho)
+    {
+    }
+
+    template <typename T> T Le()
+    {
+        unsigned char bytes[sizeof(T)] = {};
+        const std::size_t n = std::min(sizeof(T), tamanho - std::min(tamanho, posicao));
+        if (n > 0)
+            std::memcpy(bytes, dados + posicao, n);
+        posicao += sizeof(T);
+        T valor;
+        std::memcpy(&valor, bytes, sizeof(T));
+        return valor;
+    }
+
+private:
+    const uint8_t* dados;
+    std::size_t tamanho;
+    std::size_t posicao = 0;
+};
+
+[[noreturn]] void Falha(const std::string& Oque)
+{
+    std::fprintf(stderr, "geracao_fuzz: %s\n", Oque.c_str());
+    std::abort();
+}
+
+void Confere(const std::string& Erro, const char* Onde)
+{
+    if (!Erro.empty())
+        Falha(std::string(Onde) + ": " + Erro);
+}
+
+// The solid of the last successful generation, to check a refused one.
+int64_t pontosAnteriores = 0, copiasAnteriores = 0;
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, std::size_t Tamanho)
+{
+    TEntrada entrada(Dados, Tamanho);
+    const int32_t numPontos = entrada.Le<uint8_t>() % (MaxPontosPerfil + 1);
+    const double passo = entrada.Le<double>();
+    std::array<TPontoPerfil, MaxPontosPerfil> perfil {};
+    for (int32_t i = 0; i < numPontos; ++i)
+        perfil[std::size_t(i)] = { entrada.Le<int32_t>(), entrada.Le<int32_t>() };
+
+    const int64_t copias = NumCopias(passo);
+    const int64_t maxIndice = std::numeric_limits<int32_t>::max();
+    const int64_t triangulos = numPontos < 2 ? 0 : 2 * (numPontos - 1) * copias;
+    const bool cabe = copias >= 1 && numPontos * copias <= maxIndice && triangulos <= maxIndice;
+    if (cabe && numPontos * copias > MaxVerticesFuzz)
+        return -1; // not worth keeping in the corpus
+
+    const int32_t verticesAntes = NumVertices, triangulosAntes = NumTriangulos;
+    const bool gerado = GeraSolido(perfil, numPontos, passo);
+    if (gerado != cabe)
+        Falha(gerado ? "generated a solid that does not fit" : "refused a solid that fits");
+    if (gerado) {
+        pontosAnteriores = numPontos;
+        copiasAnteriores = copias;
+    } else if (NumVertices != verticesAntes || NumTriangulos != triangulosAntes) {
+        Falha("a refused generation changed the store");
+    }
+    Confere(ConfereInvariantes(pontosAnteriores, copiasAnteriores), "store");
+
+    static QTemporaryDir dir;
+    if (!dir.isValid())
+        Falha("no temporary directory");
+    const QString caminho = dir.filePath(QStringLiteral("points.TXT"));
+    try {
+        GravaArquivo(caminho);
+    } catch (const EErroArquivo& e) {
+        Falha("export failed: " + e.Mensagem().toStdString());
+    }
+    QFile arquivo(caminho);
+    if (!arquivo.open(QIODevice::ReadOnly))
+        Falha("export not readable");
+    Confere(ConfereExportacao(arquivo.readAll()), "export");
+    return 0;
+}

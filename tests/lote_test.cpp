@@ -1,0 +1,185 @@
+// Batch mode, run as the real program with no display: what it writes, the
+// line it prints, and for bad input the message (file and line), the exit
+// status 2 and that nothing at all is written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct TResultado {
+    int codigo = -1;
+    QString saida, erro;
+};
+
+class Lote : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    TResultado Executa(const QStringList& Argumentos)
+    {
+        QProcess rovel;
+        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
+        for (const char* tela : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
+            ambiente.remove(QString::fromLatin1(tela));
+        rovel.setProcessEnvironment(ambiente);
+        rovel.setWorkingDirectory(dir.path());
+        rovel.start(QStringLiteral(ROVEL_EXE), Argumentos);
+        EXPECT_TRUE(rovel.waitForFinished(60000));
+        return { rovel.exitStatus() == QProcess::NormalExit ? rovel.exitCode() : -1,
+            QString::fromUtf8(rovel.readAllStandardOutput()),
+            QString::fromUtf8(rovel.readAllStandardError()) };
+    }
+    void Grava(const char* Nome, const QByteArray& Conteudo)
+    {
+        QFile f(dir.filePath(QString::fromLatin1(Nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Conteudo);
+    }
+    QByteArray Le(const char* Nome) const
+    {
+        QFile f(dir.filePath(QString::fromLatin1(Nome)));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(Lote, WritesTheSameTextFileAsTheWindow)
+{
+    Grava("perfil.txt", "# two points, four copies\n40 50\n40 -50\n");
+    const TResultado r = Executa({ "--perfil", "perfil.txt", "--perfis", "4" });
+    EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_EQ(r.erro, "");
+    EXPECT_EQ(r.saida,
+        "points.TXT: 8 vértices, 8 triângulos, 8 arestas de borda, 0 arestas não-manifold, aberta\n");
+    QFile exemplo(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT"));
+    ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
+    EXPECT_EQ(Le("points.TXT"), exemplo.readAll());
+}
+
+TEST_F(Lote, WeldedSphereChecksClosed)
+{
+    Grava("esfera.txt", "0 100\n71 71\n100 0\n71 -71\n0 -100\n");
+    const TResultado r
+        = Executa({ "--perfil", "esfera.txt", "--perfis", "36", "--soldar", "--saida", "esfera.stl" });
+    EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_EQ(r.saida,
+        "esfera.stl: 110 vértices, 216 triângulos, 0 arestas de borda, 0 arestas não-manifold, fechada\n");
+    EXPECT_EQ(Le("esfera.stl").size(), 84 + 50 * 216);
+}
+
+// The format comes from --formato, else from the extension of --saida; the
+// default name follows the format.
+TEST_F(Lote, FormatAndNameFollowEachOther)
+{
+    Grava("perfil.txt", "0 100\n50 -100\n");
+    struct Caso {
+        QStringList argumentos;
+        const char* arquivo;
+        QByteArray inicio;
+    };
+    const Caso casos[] = {
+        { { "--saida", "a.ply" }, "a.ply", "ply\n" },
+        { { "--saida", "b.STL" }, "b.STL", "Rovel: solido" },
+        { { "--formato", "obj" }, "points.obj", "# Rovel" },
+        { { "--formato", "stl" }, "points.stl", "Rovel: solido" },
+        { { "--formato", "txt", "--saida", "c.stl" }, "c.stl", "OBJETO GERADO PELO ROVEL\r\n" },
+        { { "--saida", "d.dat" }, "d.dat", "OBJETO GERADO PELO ROVEL\r\n" },
+    };
+    for (const Caso& caso : casos) {
+        const TResultado r = Executa(QStringList { "--perfil", "perfil.txt" } + caso.argumentos);
+        EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+        EXPECT_TRUE(Le(caso.arquivo).startsWith(caso.inicio)) << caso.arquivo;
+        EXPECT_TRUE(r.saida.startsWith(QString::fromLatin1(caso.arquivo) + ": ")) << r.saida.toStdString();
+    }
+}
+
+TEST_F(Lote, AcceptsProfilesLongerThanTheWindows)
+{
+    QByteArray perfil;
+    for (int i = 0; i < 100000; ++i)
+        perfil += QByteArray::number(100 + i % 7) + ' ' + QByteArray::number(50000 - i) + '\n';
+    Grava("longo.txt", perfil);
+    const TResultado r = Executa({ "--perfil", "longo.txt", "--perfis", "3", "--formato", "ply" });
+    EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_TRUE(r.saida.startsWith("points.ply: 300000 vértices, 599994 triângulos, 6 arestas de borda"))
+        << r.saida.toStdString();
+}
+
+TEST_F(Lote, HelpNamesEveryOption)
+{
+    const TResultado r = Executa({ "--help" });
+    EXPECT_EQ(r.codigo, 0);
+    for (const char* opcao : { "--perfil", "--perfis", "--saida", "--formato", "--inverter", "--soldar" })
+        EXPECT_TRUE(r.saida.contains(QString::fromLatin1(opcao))) << opcao;
+    EXPECT_EQ(Arquivos(), QStringList());
+}
+
+TEST_F(Lote, UnwritableOutputExitsWithOne)
+{
+    Grava("perfil.txt", "1 2\n3 4\n");
+    const TResultado r = Executa({ "--perfil", "perfil.txt", "--saida", "nao/existe.stl" });
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erro.contains("existe.stl")) << r.erro.toStdString();
+    EXPECT_EQ(r.saida, "");
+}
+
+struct TCasoRuim {
+    const char* nome;
+    const char* perfil; // written as perfil.txt; nullptr for none
+    QStringList argumentos;
+    const char* mensagem; // must appear on standard error
+};
+
+// Named by its case in test listings.
+void PrintTo(const TCasoRuim& Caso, std::ostream* Saida)
+{
+    *Saida << Caso.nome;
+}
+
+const TCasoRuim CasosRuins[] = {
+    { "missing profile file", nullptr, { "--perfil", "perfil.txt" }, "perfil.txt: não foi possível ler" },
+    { "not two integers", "1 2\n3 x\n", { "--perfil", "perfil.txt" },
+        "perfil.txt:2: esperados dois inteiros" },
+    { "out of 32 bits", "# a\n\n1 4294967296\n", { "--perfil", "perfil.txt" }, "perfil.txt:3: número fora" },
+    { "no points", "# nothing\n", { "--perfil", "perfil.txt" }, "perfil.txt: nenhum ponto" },
+    { "no profile option", "1 2\n", { "--perfis", "4" }, "falta --perfil" },
+    { "copies zero", "1 2\n", { "--perfil", "perfil.txt", "--perfis", "0" }, "--perfis" },
+    { "copies not a number", "1 2\n", { "--perfil", "perfil.txt", "--perfis", "dez" }, "--perfis" },
+    { "unknown format", "1 2\n", { "--perfil", "perfil.txt", "--formato", "dxf" }, "--formato" },
+    { "unknown option", "1 2\n", { "--perfil", "perfil.txt", "--cores" }, "cores" },
+    { "stray argument", "1 2\n", { "--perfil", "perfil.txt", "extra" }, "extra" },
+    { "solid too large", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--perfis", "2000000000" },
+        "grande demais" },
+};
+
+class LoteRuim : public Lote, public testing::WithParamInterface<TCasoRuim> { };
+
+TEST_P(LoteRuim, ExitsWithTwoAndWritesNothing)
+{
+    const TCasoRuim& caso = GetParam();
+    if (caso.perfil)
+        Grava("perfil.txt", caso.perfil);
+    const QStringList antes = Arquivos();
+    const TResultado r = Executa(caso.argumentos + QStringList { "--saida", "saida.stl" });
+    EXPECT_EQ(r.codigo, 2);
+    EXPECT_TRUE(r.erro.startsWith("rovel: ")) << r.erro.toStdString();
+    EXPECT_TRUE(r.erro.contains(QString::fromUtf8(caso.mensagem))) << r.erro.toStdString();
+    EXPECT_EQ(r.saida, "");
+    EXPECT_EQ(Arquivos(), antes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, LoteRuim, testing::ValuesIn(CasosRuins), [](const auto& Info) {
+    std::string nome = Info.param.nome;
+    for (char& c : nome)
+        if (c == ' ')
+            c = '_';
+    return nome;
+});
+
+} // namespace

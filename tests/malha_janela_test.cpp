@@ -1,0 +1,342 @@
+// The 3D view's menu, driven as a user would: the right button on the view,
+// then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
+// window's file choosers replaced so that no dialog blocks the test.
+#include "RovelDesenho.h"
+#include "RovelPerfil.h"
+#include "JanelaDeTeste.h"
+#include "Rovelprinc.h"
+#include "TImagem.h"
+#include "TOGLView.h"
+#include "TStringGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <utility>
+
+using namespace RovelUnit;
+
+class MalhaJanelaTest : public QObject {
+    Q_OBJECT
+
+public:
+    static void initMain() { TOGLView::DefineFormatoPadrao(); }
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void rightButtonOnTheViewOpensTheMenu();
+    void exportDialogOffersTheFormatsAndTheWeld_data();
+    void exportDialogOffersTheFormatsAndTheWeld();
+    void exportWritesTheChosenFormat_data();
+    void exportWritesTheChosenFormat();
+    void exportFacesTheWayTheViewShows();
+    void cancelledExportWritesNothing();
+    void failedExportShowsTheReasonAndKeepsTheStatus();
+    void savedProfileReadsBackAsDrawn();
+    void emptyProfileIsNotSaved();
+    void openedProfileIsDrawnAndListedAsClicks();
+    void profileTooLongForTheWindowChangesNothing();
+    void badProfileFileNamesTheLine();
+
+private:
+    void Clica(int X, int Y) { QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(X, Y)); }
+    // (0, 100), (60, 50), (60, -50), (0, -100): both ends on the axis.
+    void PerfilFechado()
+    {
+        Clica(0, 42);
+        Clica(60, 92);
+        Clica(60, 193);
+        Clica(0, 243);
+    }
+    void Gera()
+    {
+        PerfilFechado();
+        form->BtGeraFaces->click();
+    }
+    void Exporta(const QString& Nome, TFormatoMalha Formato, bool Solda)
+    {
+        escolhaMalha = TEscolhaMalha { dir.filePath(Nome), Formato, Solda };
+        form->ExportarMalha->trigger();
+    }
+    QByteArray Le(const QString& Nome) const
+    {
+        QFile f(dir.filePath(Nome));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+    void Grava(const QString& Nome, const QByteArray& Conteudo) const
+    {
+        QFile f(dir.filePath(Nome));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(Conteudo);
+    }
+    QStringList Pontos() const
+    {
+        QStringList celulas;
+        for (int r = 1; r <= form->NumPontos; ++r)
+            celulas << form->Pontos->Cells(1, r) + ' ' + form->Pontos->Cells(2, r);
+        return celulas;
+    }
+
+    QTemporaryDir dir;
+    std::unique_ptr<TForm1> form;
+    QList<TMensagemVista> mensagens;
+    std::optional<TEscolhaMalha> escolhaMalha;
+    QString arquivoPerfil;
+    QList<bool> perfisPedidos; // true: open, false: save
+};
+
+void MalhaJanelaTest::initTestCase()
+{
+    QVERIFY(dir.isValid());
+}
+
+void MalhaJanelaTest::init()
+{
+    mensagens.clear();
+    perfisPedidos.clear();
+    escolhaMalha.reset();
+    arquivoPerfil.clear();
+    form = std::make_unique<TForm1>();
+    GravaMensagens(*form, mensagens);
+    form->EscolheMalha = [this] { return escolhaMalha; };
+    form->EscolhePerfil = [this](bool Abrir) {
+        perfisPedidos.append(Abrir);
+        return arquivoPerfil;
+    };
+    QVERIFY(MostraAtiva(*form));
+}
+
+void MalhaJanelaTest::cleanup()
+{
+    form.reset();
+}
+
+void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
+{
+    const QPoint ponto(100, 120);
+    QContextMenuEvent evento(QContextMenuEvent::Mouse, ponto, form->GL1->mapToGlobal(ponto));
+    QApplication::sendEvent(form->GL1, &evento);
+    QTRY_COMPARE(QApplication::activePopupWidget(), form->MenuGL1);
+    QStringList textos;
+    for (QAction* a : form->MenuGL1->actions())
+        if (!a->isSeparator())
+            textos << a->text();
+    QCOMPARE(textos, QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil..." }));
+    form->MenuGL1->close();
+    QCOMPARE(form->NumPontos, 0);
+}
+
+// The window's own chooser, answered as a user would: a file type from the
+// list, a name (with or without an extension), the weld box.
+void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld_data()
+{
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<bool>("solda");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<int>("formato");
+    QTest::newRow("type from the list") << 2 << "modelo" << true << "modelo.ply" << int(TFormatoMalha::Ply);
+    QTest::newRow("typed extension wins")
+        << 0 << "peca.obj" << false << "peca.obj" << int(TFormatoMalha::Obj);
+    QTest::newRow("default type") << 0 << "vaso" << false << "vaso.stl" << int(TFormatoMalha::Stl);
+}
+
+void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
+{
+    QFETCH(int, tipo);
+    QFETCH(QString, nome);
+    QFETCH(bool, solda);
+    QFETCH(QString, arquivo);
+    QFETCH(int, formato);
+    QStringList filtros;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                filtros = d->nameFilters();
+                if (auto* tipos = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+                    tipos->setCurrentIndex(tipo);
+                    emit tipos->activated(tipo);
+                    emit tipos->textActivated(tipos->itemText(tipo));
+                }
+                if (auto* caixa = d->findChild<QCheckBox*>())
+                    caixa->setChecked(solda);
+                d->setDirectory(dir.path());
+                d->selectFile(nome);
+                static_cast<QDialog*>(d)->accept();
+            }
+    });
+    const std::optional<TEscolhaMalha> escolha = EscolheArquivoMalha(form.get());
+    QCOMPARE(filtros, QStringList({ "STL binário (*.stl)", "Wavefront OBJ (*.obj)", "PLY binário (*.ply)" }));
+    QVERIFY(escolha);
+    QCOMPARE(escolha->Arquivo, dir.filePath(arquivo));
+    QCOMPARE(int(escolha->Formato), formato);
+    QCOMPARE(escolha->Solda, solda);
+}
+
+void MalhaJanelaTest::exportWritesTheChosenFormat_data()
+{
+    QTest::addColumn<int>("formato");
+    QTest::addColumn<bool>("solda");
+    QTest::addColumn<QByteArray>("inicio");
+    QTest::addColumn<QString>("verificacao");
+    const auto stl = static_cast<int>(TFormatoMalha::Stl), obj = static_cast<int>(TFormatoMalha::Obj),
+               ply = static_cast<int>(TFormatoMalha::Ply);
+    const QString fechada = "22 vértices, 40 triângulos, 0 arestas de borda, 0 arestas não-manifold, fechada";
+    const QString aberta = "40 vértices, 40 triângulos, 40 arestas de borda, 0 arestas não-manifold, aberta";
+    QTest::newRow("stl welded") << stl << true << QByteArray("Rovel: solido") << fechada;
+    QTest::newRow("stl") << stl << false << QByteArray("Rovel: solido") << aberta;
+    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << fechada;
+    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << fechada;
+    QTest::newRow("ply") << ply << false << QByteArray("ply\n") << aberta;
+}
+
+void MalhaJanelaTest::exportWritesTheChosenFormat()
+{
+    QFETCH(int, formato);
+    QFETCH(bool, solda);
+    QFETCH(QByteArray, inicio);
+    QFETCH(QString, verificacao);
+    Gera();
+    Exporta("malha", static_cast<TFormatoMalha>(formato), solda);
+    QVERIFY(Le("malha").startsWith(inicio));
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].tipo, TTipoMensagem::Informacao);
+    QCOMPARE(mensagens[0].texto, "Malha gravada em \"malha\":\n" + verificacao);
+}
+
+void MalhaJanelaTest::exportFacesTheWayTheViewShows()
+{
+    Gera();
+    for (const bool inverte : { false, true }) {
+        form->Inverte->setChecked(inverte);
+        Exporta("malha.stl", TFormatoMalha::Stl, true);
+        const QByteArray stl = Le("malha.stl");
+        QCOMPARE(stl.size(), 84 + 50 * 40);
+        float normal[3];
+        std::memcpy(normal, stl.constData() + 84, sizeof normal);
+        bool primeiro = true;
+        PercorreSolido(
+            inverte ? 0 : 1, [&](const TVertice& N, const TVertice&, const TVertice&, const TVertice&) {
+                if (std::exchange(primeiro, false)) {
+                    QCOMPARE(normal[0], static_cast<float>(N.x));
+                    QCOMPARE(normal[1], static_cast<float>(N.y));
+                    QCOMPARE(normal[2], static_cast<float>(N.z));
+                }
+            });
+    }
+}
+
+void MalhaJanelaTest::cancelledExportWritesNothing()
+{
+    Gera();
+    const QStringList antes = QDir(dir.path()).entryList(QDir::Files);
+    form->ExportarMalha->trigger();
+    QCOMPARE(mensagens.size(), 0);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), antes);
+}
+
+void MalhaJanelaTest::failedExportShowsTheReasonAndKeepsTheStatus()
+{
+    Gera();
+    const QString antes = form->Status->currentMessage();
+    Exporta("nao/existe.ply", TFormatoMalha::Ply, false);
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
+    QVERIFY2(mensagens[0].texto.contains(dir.filePath("nao/existe.ply")), qPrintable(mensagens[0].texto));
+    QCOMPARE(form->Status->currentMessage(), antes);
+}
+
+void MalhaJanelaTest::savedProfileReadsBackAsDrawn()
+{
+    PerfilFechado();
+    arquivoPerfil = dir.filePath("salvo.txt");
+    form->SalvarPerfil->trigger();
+    QCOMPARE(perfisPedidos, QList<bool> { false });
+    QCOMPARE(mensagens.size(), 0);
+    const std::vector<TPontoPerfil> esperado = { { 0, 100 }, { 60, 50 }, { 60, -50 }, { 0, -100 } };
+    QVERIFY(LePerfil(arquivoPerfil) == esperado);
+}
+
+void MalhaJanelaTest::emptyProfileIsNotSaved()
+{
+    arquivoPerfil = dir.filePath("vazio.txt");
+    form->SalvarPerfil->trigger();
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].tipo, TTipoMensagem::Informacao);
+    QVERIFY(!QFile::exists(arquivoPerfil));
+}
+
+// The file's points end up where clicks at the same places put them: the
+// same profile, the same grid, the same pixels.
+void MalhaJanelaTest::openedProfileIsDrawnAndListedAsClicks()
+{
+    Clica(100, 100); // replaced by the file's profile
+    Grava("aberto.txt", "# from the top of the axis\n0 100\n60 50\n10 0\n230 -141\n0 -100\n");
+    arquivoPerfil = dir.filePath("aberto.txt");
+    form->AbrirPerfil->trigger();
+    QCOMPARE(perfisPedidos, QList<bool> { true });
+    QCOMPARE(mensagens.size(), 0);
+    QCOMPARE(form->NumPontos, 5);
+    const QStringList grade = Pontos();
+    QCOMPARE(grade, QStringList({ "0 100", "60 50", "10 0", "230 -141", "0 -100" }));
+    const QImage aberto = form->Image1->Imagem();
+    const auto perfil = form->Perfil;
+
+    form->BtLimpa->click();
+    for (const QPoint p :
+        { QPoint(0, 42), QPoint(60, 92), QPoint(10, 142), QPoint(230, 284), QPoint(0, 243) })
+        Clica(p.x(), p.y());
+    QCOMPARE(Pontos(), grade);
+    QVERIFY(form->Perfil == perfil);
+    QCOMPARE(form->Image1->Imagem(), aberto);
+}
+
+void MalhaJanelaTest::profileTooLongForTheWindowChangesNothing()
+{
+    PerfilFechado();
+    const QImage antes = form->Image1->Imagem();
+    QByteArray longo;
+    for (int i = 0; i <= MaxPontosPerfil; ++i)
+        longo += "5 " + QByteArray::number(i) + '\n';
+    Grava("longo.txt", longo);
+    arquivoPerfil = dir.filePath("longo.txt");
+    form->AbrirPerfil->trigger();
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
+    QVERIFY2(mensagens[0].texto.contains("102 pontos") && mensagens[0].texto.contains("101"),
+        qPrintable(mensagens[0].texto));
+    QCOMPARE(form->NumPontos, 4);
+    QCOMPARE(Pontos(), QStringList({ "0 100", "60 50", "60 -50", "0 -100" }));
+    QCOMPARE(form->Image1->Imagem(), antes);
+}
+
+void MalhaJanelaTest::badProfileFileNamesTheLine()
+{
+    Grava("ruim.txt", "1 2\n3\n");
+    arquivoPerfil = dir.filePath("ruim.txt");
+    form->AbrirPerfil->trigger();
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
+    QVERIFY2(mensagens[0].texto.contains(arquivoPerfil + ":2: "), qPrintable(mensagens[0].texto));
+    QCOMPARE(form->NumPontos, 0);
+}
+
+QTEST_MAIN(MalhaJanelaTest)
+#include "malha_janela_test.moc"

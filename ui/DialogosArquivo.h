@@ -1,0 +1,28 @@
+// The file dialogs of the 3D view's menu: choosing where a mesh goes (with
+// its format and whether to weld it) and choosing a profile file to open or
+// save. They are the window's default choosers; tests put functions of their
+// own in their place, so no modal dialog ever blocks a test.
+#pragma once
+
+#include "RovelMalha.h"
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// A mesh file to write, as the user chose it.
+struct TEscolhaMalha {
+    QString Arquivo;
+    RovelUnit::TFormatoMalha Formato = RovelUnit::TFormatoMalha::Stl;
+    bool Solda = false;
+};
+
+// Asks for a mesh file: STL, OBJ or PLY, and a check box for welding.
+// Nothing when the user cancels.
+std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai);
+
+// Asks for a profile file to open (Abrir) or to save. Empty when the user
+// cancels.
+QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir);
