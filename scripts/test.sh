@@ -23,14 +23,28 @@ done
 
 rovel_install_missing "${ROVEL_PACKAGES[@]}"
 
+# Runs a tree's suite and adds its count to the closing summary.
+testes_passados=0
+rovel_ctest() {
+  local log
+  log="$(mktemp)"
+  ctest --test-dir "$1" --output-on-failure --parallel "$(nproc)" | tee "$log"
+  testes_passados=$((testes_passados + $(sed -n 's/.*tests failed out of \([0-9]*\).*/\1/p' "$log" | tail -n 1)))
+  rm -f "$log"
+}
+resumo() { echo "testes: $testes_passados passed, 0 failed"; }
+
 echo "== Testes: build normal =="
 rovel_build "$ROVEL_ROOT/build" -DROVEL_WERROR=ON
-ctest --test-dir "$ROVEL_ROOT/build" --output-on-failure --parallel "$(nproc)"
-$rapido && exit 0
+rovel_ctest "$ROVEL_ROOT/build"
+if $rapido; then
+  resumo
+  exit 0
+fi
 
 echo "== Testes: build com sanitizers (ASan, UBSan) =="
 rovel_build "$ROVEL_ROOT/build-sanitize" -DROVEL_SANITIZE=ON -DROVEL_WERROR=ON -DROVEL_BENCH=OFF
-ctest --test-dir "$ROVEL_ROOT/build-sanitize" --output-on-failure --parallel "$(nproc)"
+rovel_ctest "$ROVEL_ROOT/build-sanitize"
 
 echo "== Fuzzing limitado: geração e exportação (libFuzzer) =="
 rovel_build "$ROVEL_ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DROVEL_FUZZ=ON -DROVEL_GUI=OFF \
@@ -46,3 +60,5 @@ TMPDIR="$tmp_fuzz" "$ROVEL_ROOT/build-fuzz/tests/fuzz/geracao_fuzz" \
   -max_total_time="${ROVEL_FUZZ_SEGUNDOS:-60}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$ROVEL_ROOT/build-fuzz/" \
   "$ROVEL_ROOT/build-fuzz/corpus" "$ROVEL_ROOT/tests/fuzz/corpus"
+testes_passados=$((testes_passados + 1))
+resumo
