@@ -40,7 +40,7 @@ void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
 
 void GravaArquivo(const QString& NomeArquivo)
 {
-    GravaMalha(NomeArquivo, TFormatoMalha::Texto, TMalha(), false);
+    GravaTexto(NomeArquivo, TMalha(), false);
 }
 
 } // namespace RovelUnit

@@ -45,6 +45,13 @@ void TEscritor::Descarrega()
     cursor = bloco.get();
 }
 
+void TEscritor::Busca(qint64 Posicao)
+{
+    Descarrega();
+    if (!arquivo.seek(Posicao))
+        Falha();
+}
+
 void TEscritor::Conclui()
 {
     Descarrega();

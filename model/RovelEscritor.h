@@ -78,9 +78,15 @@ public:
         return P + sizeof Valor;
     }
 
+    // Writes what is gathered and moves to byte Posicao of the file, for
+    // formats whose writer goes back to fill in sizes (3MF's zip).
+    void Busca(qint64 Posicao);
+
     // Writes what is left and replaces the file; throws EErroArquivo on failure.
     // A writer dropped without it leaves the earlier file as it was.
     void Conclui();
+
+    QString NomeArquivo() const { return arquivo.fileName(); }
 
     static constexpr std::size_t TamanhoBloco = std::size_t { 1 } << 18;
 

@@ -1,16 +1,18 @@
-// Welding, the edge check and the mesh file formats. The text format itself
-// lives with GravaArquivo in RovelArquivo.cpp; the STL normals come from the
-// same walk the view draws with (PercorreSolido in RovelDesenho.h), so a
-// file and the picture never disagree about which way a face points.
+// Welding, the check of a mesh's surface and the mesh file formats. The text
+// format itself lives with GravaArquivo in RovelArquivo.cpp; 3MF and glTF,
+// written through their libraries, in RovelTmf.cpp and RovelGlb.cpp.
 #include "RovelMalha.h"
 
 #include "RovelDesenho.h"
 #include "RovelEscritor.h"
+#include "RovelGlb.h"
+#include "RovelTmf.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 #include <memory>
+#include <numeric>
 #include <string_view>
 #include <tuple>
 #include <utility>
@@ -39,113 +41,21 @@ uint64_t Espalha(const TVertice& V)
     return h ^ (h >> 32);
 }
 
-// The edge check works on batches of this many vertices, each with Vagas
-// slots for its sides: 16 MB a batch, small next to the store. A power of
-// two, so that finding a vertex's batch is a shift.
-constexpr std::size_t LoteVertices = std::size_t { 1 } << 19;
-constexpr uint8_t Vagas = 8;
-
-// Triangles per block, the unit in which a batch of the edge check skips
-// triangles that do not feed it.
-constexpr int32_t TrianguloBloco = 4096;
-
-// A coordinate as the mesh files hold it. Points on the axis come out of the
-// turning as 0 or -0 depending on the copy; they are the same point, and
-// readers that match corners byte for byte (STL has no shared vertices) must
-// see the same bytes, so the zero loses its sign.
-float Posicao(double Valor)
-{
-    return static_cast<float>(Valor) + 0.0f;
-}
-
-char* PoePonto(char* P, const TVertice& V)
-{
-    P = TEscritor::PoeLE(P, Posicao(V.x));
-    P = TEscritor::PoeLE(P, Posicao(V.y));
-    return TEscritor::PoeLE(P, Posicao(V.z));
-}
-
-// A normal keeps its bits: they are the ones the view draws with.
-char* PoeNormal(char* P, const TVertice& N)
-{
-    P = TEscritor::PoeLE(P, static_cast<float>(N.x));
-    P = TEscritor::PoeLE(P, static_cast<float>(N.y));
-    return TEscritor::PoeLE(P, static_cast<float>(N.z));
-}
-
-void EscreveStl(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
-{
-    // A binary header must not begin with "solid", which marks a text STL.
-    char* p = Escritor.Reserva(84);
-    std::memset(p, 0, 80);
-    constexpr std::string_view Cabecalho = "Rovel: solido de revolucao, STL binario";
-    std::memcpy(p, Cabecalho.data(), Cabecalho.size());
-    TEscritor::PoeLE(p + 80, static_cast<uint32_t>(Malha.NumTriangulos()));
-
-    int32_t t = 0;
-    PercorreSolido(
-        Inverte ? 0 : 1, [&](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
-            if (Malha.Colapsado(t++))
-                return;
-            char* q = PoeNormal(Escritor.Reserva(50), N);
-            if (Inverte)
-                q = PoePonto(PoePonto(PoePonto(q, C), B), A);
-            else
-                q = PoePonto(PoePonto(PoePonto(q, A), B), C);
-            TEscritor::PoeLE(q, uint16_t { 0 });
-        });
-}
-
-void EscreveObj(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
-{
-    Escritor.Texto("# Rovel: solido de revolucao\n");
-    Malha.PercorreVertices([&Escritor](const TVertice& V) {
-        Escritor.Texto("v ");
-        Escritor.Real(Posicao(V.x));
-        Escritor.Texto(" ");
-        Escritor.Real(Posicao(V.y));
-        Escritor.Texto(" ");
-        Escritor.Real(Posicao(V.z));
-        Escritor.Texto("\n");
-    });
-    Malha.PercorreTriangulos([&Escritor, Inverte](int32_t A, int32_t B, int32_t C) {
-        if (Inverte)
-            std::swap(A, C);
-        Escritor.Texto("f ");
-        Escritor.Numero(int64_t { A } + 1);
-        Escritor.Texto(" ");
-        Escritor.Numero(int64_t { B } + 1);
-        Escritor.Texto(" ");
-        Escritor.Numero(int64_t { C } + 1);
-        Escritor.Texto("\n");
-    });
-}
-
-void EscrevePly(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
-{
-    Escritor.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\n"
-                   "element vertex ");
-    Escritor.Numero(Malha.NumVertices());
-    Escritor.Texto("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
-    Escritor.Numero(Malha.NumTriangulos());
-    Escritor.Texto("\nproperty list uchar int vertex_indices\nend_header\n");
-    Malha.PercorreVertices([&Escritor](const TVertice& V) { PoePonto(Escritor.Reserva(12), V); });
-    Malha.PercorreTriangulos([&Escritor, Inverte](int32_t A, int32_t B, int32_t C) {
-        if (Inverte)
-            std::swap(A, C);
-        char* p = Escritor.Reserva(13);
-        *p++ = 3;
-        p = TEscritor::PoeLE(p, A);
-        p = TEscritor::PoeLE(p, B);
-        TEscritor::PoeLE(p, C);
-    });
-}
-
 } // namespace
 
 TMalha::TMalha()
-    : numVertices(RovelUnit::NumVertices)
+    : fonte(RovelUnit::Triangulos.data())
+    , numFonte(RovelUnit::NumTriangulos)
+    , numVertices(RovelUnit::NumVertices)
     , numTriangulos(RovelUnit::NumTriangulos)
+{
+}
+
+TMalha::TMalha(std::span<const TTriangulo> Triangulos, int32_t NumVertices)
+    : fonte(Triangulos.data())
+    , numFonte(static_cast<int32_t>(Triangulos.size()))
+    , numVertices(NumVertices)
+    , numTriangulos(static_cast<int32_t>(Triangulos.size()))
 {
 }
 
@@ -183,244 +93,366 @@ TMalha TMalha::Solda()
     return malha;
 }
 
+namespace {
+
+// Disjoint sets of 32-bit indices (union by smaller index, path halving).
+class TConjuntos {
+public:
+    explicit TConjuntos(std::size_t N)
+        : pai(N)
+    {
+        std::iota(pai.begin(), pai.end(), uint32_t { 0 });
+    }
+    void Reinicia(std::size_t N)
+    {
+        pai.resize(N);
+        std::iota(pai.begin(), pai.end(), uint32_t { 0 });
+    }
+    uint32_t Raiz(uint32_t X)
+    {
+        while (pai[X] != X)
+            X = pai[X] = pai[pai[X]];
+        return X;
+    }
+    // True when A and B were apart.
+    bool Une(uint32_t A, uint32_t B)
+    {
+        A = Raiz(A);
+        B = Raiz(B);
+        if (A == B)
+            return false;
+        pai[std::max(A, B)] = std::min(A, B);
+        return true;
+    }
+
+private:
+    std::vector<uint32_t> pai;
+};
+
+// A triangle seen from one of its corners: the corner it goes to next and the
+// one it comes from, so its sides at the vertex run vertex -> Proximo and
+// Anterior -> vertex.
+struct TCanto {
+    int32_t Proximo, Anterior;
+    uint32_t Triangulo;
+};
+
+// A side at a vertex: the other corner, whether it leaves the vertex, and
+// which of the vertex's corners it belongs to.
+struct TLado {
+    int32_t Outro;
+    bool Sai;
+    uint32_t Canto;
+    bool operator<(const TLado& L) const { return Outro < L.Outro; }
+};
+
+// Corners held at once: the vertices are taken in runs whose corners fit,
+// which keeps the check's memory small next to the mesh (12 bytes a corner).
+constexpr std::size_t CantosPorVez = std::size_t { 1 } << 22;
+
+// The check of the vertices from De up to Ate, whose corners Cantos holds
+// from Inicio[v - De] on: edges at their smaller vertex, fans, and the
+// triangles each edge joins.
+class TVerificacaoVertices {
+public:
+    TVerificacaoVertices(TVerificacao& Resultado, TConjuntos& Triangulos)
+        : r(Resultado)
+        , componentes(Triangulos)
+        , leque(0)
+    {
+    }
+
+    void Vertice(int32_t V, std::span<const TCanto> Cantos)
+    {
+        if (Cantos.empty())
+            return;
+        lados.clear();
+        for (uint32_t k = 0; k < Cantos.size(); ++k) {
+            lados.push_back({ Cantos[k].Proximo, true, k });
+            lados.push_back({ Cantos[k].Anterior, false, k });
+        }
+        std::sort(lados.begin(), lados.end());
+        leque.Reinicia(Cantos.size());
+        std::size_t leques = Cantos.size();
+        for (auto g = lados.begin(); g != lados.end();) {
+            auto fimGrupo = g;
+            int saem = 0, entram = 0;
+            for (; fimGrupo != lados.end() && fimGrupo->Outro == g->Outro; ++fimGrupo) {
+                (fimGrupo->Sai ? saem : entram) += 1;
+                leques -= leque.Une(g->Canto, fimGrupo->Canto);
+            }
+            if (g->Outro > V) {
+                ++r.NumArestas;
+                if (saem + entram == 1)
+                    ++r.ArestasBorda;
+                else if (saem != 1 || entram != 1)
+                    ++r.ArestasNaoManifold;
+                for (auto l = g; l != fimGrupo; ++l)
+                    componentes.Une(Cantos[g->Canto].Triangulo, Cantos[l->Canto].Triangulo);
+            }
+            g = fimGrupo;
+        }
+        r.VerticesNaoManifold += leques > 1;
+    }
+
+private:
+    TVerificacao& r;
+    TConjuntos& componentes;
+    TConjuntos leque;
+    std::vector<TLado> lados;
+};
+
+} // namespace
+
+// Each triangle is filed under its three corners; a vertex's corners then give
+// every side at it. An edge is counted at its smaller vertex; the fans of a
+// vertex are its corners joined through the edges they share.
+TVerificacao VerificaMalha(const TMalha& Malha)
+{
+    TVerificacao r;
+    r.NumVertices = Malha.NumVertices();
+    r.NumTriangulos = Malha.NumTriangulos();
+    const auto nv = static_cast<std::size_t>(Malha.NumVertices());
+
+    std::vector<uint32_t> porVertice(nv, 0);
+    Malha.PercorreTriangulos([&porVertice](int32_t A, int32_t B, int32_t C) {
+        for (const int32_t v : { A, B, C })
+            ++porVertice[static_cast<std::size_t>(v)];
+    });
+
+    TConjuntos triangulos(static_cast<std::size_t>(r.NumTriangulos));
+    TVerificacaoVertices verifica(r, triangulos);
+    std::vector<std::size_t> inicio;
+    std::vector<TCanto> cantos;
+    for (std::size_t de = 0; de < nv;) {
+        // The run of vertices whose corners fit (at least one vertex).
+        std::size_t ate = de, total = 0;
+        inicio.clear();
+        do {
+            inicio.push_back(total);
+            total += porVertice[ate++];
+        } while (ate < nv && total + porVertice[ate] <= CantosPorVez);
+        inicio.push_back(total);
+
+        cantos.resize(total);
+        std::vector<std::size_t> livre(inicio.begin(), inicio.end() - 1);
+        uint32_t t = 0;
+        Malha.PercorreTriangulos([&](int32_t A, int32_t B, int32_t C) {
+            auto arquiva = [&](int32_t V, int32_t Proximo, int32_t Anterior) {
+                const std::size_t i = static_cast<std::size_t>(V) - de;
+                if (i < ate - de)
+                    cantos[livre[i]++] = { Proximo, Anterior, t };
+            };
+            arquiva(A, B, C);
+            arquiva(B, C, A);
+            arquiva(C, A, B);
+            ++t;
+        });
+        for (std::size_t v = de; v < ate; ++v)
+            verifica.Vertice(static_cast<int32_t>(v),
+                std::span(cantos.data() + inicio[v - de], inicio[v - de + 1] - inicio[v - de]));
+        de = ate;
+    }
+
+    for (uint32_t k = 0; k < static_cast<uint32_t>(r.NumTriangulos); ++k)
+        r.Componentes += triangulos.Raiz(k) == k;
+    return r;
+}
+
+TVerificacao VerificaMalha(const TMalhaArquivo& Malha)
+{
+    TVerificacao r = VerificaMalha(TMalha(Malha.Triangulos(), static_cast<int32_t>(Malha.Posicoes().size())));
+    r.Volume = Malha.Volume();
+    r.Caixa = Malha.Caixa();
+    r.Autointersectante = Malha.Autointersectante();
+    r.Invertida = Malha.Invertida();
+    return r;
+}
+
+void MedeArmazem(TVerificacao& Verificacao)
+{
+    long double soma = 0;
+    for (int32_t t = 0; t < RovelUnit::NumTriangulos; ++t) {
+        const TTriangulo& tri = Triangulos[static_cast<std::size_t>(t)];
+        const TVertice& a = Vertices[static_cast<std::size_t>(tri.V1)];
+        const TVertice& b = Vertices[static_cast<std::size_t>(tri.V2)];
+        const TVertice& c = Vertices[static_cast<std::size_t>(tri.V3)];
+        soma += a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) + a.z * (b.x * c.y - b.y * c.x);
+    }
+    Verificacao.Volume = static_cast<double>(soma / 6);
+    TCaixa caixa;
+    for (int32_t i = 0; i < RovelUnit::NumVertices; ++i) {
+        const TVertice& v = Vertices[static_cast<std::size_t>(i)];
+        const TPosicao p { static_cast<float>(v.x) + 0.0f, static_cast<float>(v.y) + 0.0f,
+            static_cast<float>(v.z) + 0.0f };
+        if (i == 0)
+            caixa = { p, p };
+        caixa.Min = { std::min(caixa.Min.x, p.x), std::min(caixa.Min.y, p.y), std::min(caixa.Min.z, p.z) };
+        caixa.Max = { std::max(caixa.Max.x, p.x), std::max(caixa.Max.y, p.y), std::max(caixa.Max.z, p.z) };
+    }
+    Verificacao.Caixa = caixa;
+}
+
+QString TVerificacao::Palavra() const
+{
+    if (NumTriangulos == 0)
+        return QStringLiteral("vazia");
+    if (ArestasNaoManifold != 0 || VerticesNaoManifold != 0)
+        return QStringLiteral("não-manifold");
+    if (ArestasBorda != 0)
+        return QStringLiteral("aberta");
+    if (Autointersectante)
+        return QStringLiteral("autointersectante");
+    const double orientado = Invertida ? -Volume : Volume;
+    if (orientado > 0)
+        return QStringLiteral("fechada");
+    if (orientado < 0)
+        return QStringLiteral("invertida");
+    // Closed with no volume: the surface lies folded onto itself.
+    return QStringLiteral("autointersectante");
+}
+
 QString TVerificacao::Texto() const
 {
-    return QStringLiteral("%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, %5")
+    auto n = [](double V) { return QString::number(V, 'g', 7); };
+    return QStringLiteral("%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, "
+                          "%5 vértices não-manifold, %6 componentes, volume %7, caixa [%8, %9] x [%10, %11] x "
+                          "[%12, %13], %14")
         .arg(NumVertices)
         .arg(NumTriangulos)
         .arg(ArestasBorda)
         .arg(ArestasNaoManifold)
-        .arg(Fechada() ? QStringLiteral("fechada") : QStringLiteral("aberta"));
-}
-
-TVerificacao VerificaMalha(const TMalha& Malha)
-{
-    TVerificador verificador(Malha);
-    verificador.Trabalha();
-    return verificador.Resultado();
-}
-
-// Every side of a triangle is filed under the smaller of its two corners,
-// with the other corner and the direction it runs in; sorting a vertex's
-// sides then brings the uses of each edge together. A batch of vertices
-// holds Vagas slots for each of them (most have six sides) and an overflow
-// list for the rest, so no pass is needed to count the sides beforehand.
-TVerificador::TVerificador(const TMalha& Malha)
-    : malha(Malha)
-    , numLotes((static_cast<std::size_t>(Malha.NumVertices()) + LoteVertices - 1) / LoteVertices)
-{
+        .arg(VerticesNaoManifold)
+        .arg(Componentes)
+        .arg(n(Volume), n(Caixa.Min.x), n(Caixa.Max.x), n(Caixa.Min.y), n(Caixa.Max.y), n(Caixa.Min.z),
+            n(Caixa.Max.z), Palavra());
 }
 
 namespace {
 
-// A side's entry under its smaller corner: the larger corner, shifted, and 1
-// when the side runs from the larger corner to the smaller.
-uint32_t Lado(int32_t Maior, bool Descendo)
+char* PoePosicao(char* P, const TPosicao& V)
 {
-    return static_cast<uint32_t>(Maior) << 1 | static_cast<uint32_t>(Descendo);
+    P = TEscritor::PoeLE(P, V.x);
+    P = TEscritor::PoeLE(P, V.y);
+    return TEscritor::PoeLE(P, V.z);
 }
 
-void Troca(uint32_t& A, uint32_t& B)
+TVertice Vertice(const TPosicao& P)
 {
-    const uint32_t menor = std::min(A, B);
-    B = std::max(A, B);
-    A = menor;
+    return { P.x, P.y, P.z };
 }
 
-// Adds to Parcial the edges among one vertex's C sides at S, sorted.
-void ContaOrdenadas(const uint32_t* S, std::size_t C, TVerificacao& Parcial)
+void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
-    // The usual case: the sides pair up as (o, forward), (o, backward),
-    // each o once (sorted, a third use of o would sit next to its pair).
-    if (C % 2 == 0) {
-        uint32_t desvio = 0;
-        for (std::size_t j = 0; j < C; j += 2)
-            desvio |= (S[j] & 1) | (S[j + 1] ^ (S[j] | 1));
-        if (desvio == 0) {
-            Parcial.NumArestas += static_cast<int64_t>(C / 2);
-            return;
-        }
-    }
-    for (const uint32_t* p = S; p != S + C;) {
-        const uint32_t outro = *p >> 1;
-        int usos = 0, diretos = 0;
-        for (; p != S + C && *p >> 1 == outro; ++p) {
-            ++usos;
-            diretos += (*p & 1) == 0;
-        }
-        ++Parcial.NumArestas;
-        if (usos == 1)
-            ++Parcial.ArestasBorda;
-        else if (usos != 2 || diretos != 1)
-            ++Parcial.ArestasNaoManifold;
+    // A binary header must not begin with "solid", which marks a text STL.
+    char* p = Escritor.Reserva(84);
+    std::memset(p, 0, 80);
+    constexpr std::string_view Cabecalho = "Rovel: solido de revolucao, STL binario";
+    std::memcpy(p, Cabecalho.data(), Cabecalho.size());
+    TEscritor::PoeLE(p + 80, static_cast<uint32_t>(Malha.Triangulos().size()));
+
+    const std::vector<TPosicao>& pos = Malha.Posicoes();
+    for (const TTriangulo& t : Malha.Triangulos()) {
+        const TPosicao &a = pos[static_cast<std::size_t>(t.V1)], &b = pos[static_cast<std::size_t>(t.V2)],
+                       &c = pos[static_cast<std::size_t>(t.V3)];
+        TVertice n;
+        CalculaNormal(Vertice(a), Vertice(b), Vertice(c), n);
+        char* q = Escritor.Reserva(50);
+        q = PoePosicao(q, { static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z) });
+        q = PoePosicao(PoePosicao(PoePosicao(q, a), b), c);
+        TEscritor::PoeLE(q, uint16_t { 0 });
     }
 }
 
-// The same for a vertex whose C sides all sit in its Vagas slots at V. They
-// are sorted in registers by a fixed network of comparisons (Batcher's, for
-// eight): no branch hangs on the data, which for a handful of values costs
-// less than the mispredictions of a sorting loop.
-void ContaArestas(const uint32_t* V, unsigned C, TVerificacao& Parcial)
+void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
-    static_assert(Vagas == 8);
-    uint32_t x[Vagas];
-    for (unsigned j = 0; j < Vagas; ++j)
-        x[j] = j < C ? V[j] : UINT32_MAX;
-    Troca(x[0], x[1]), Troca(x[2], x[3]), Troca(x[4], x[5]), Troca(x[6], x[7]);
-    Troca(x[0], x[2]), Troca(x[1], x[3]), Troca(x[4], x[6]), Troca(x[5], x[7]);
-    Troca(x[1], x[2]), Troca(x[5], x[6]);
-    Troca(x[0], x[4]), Troca(x[1], x[5]), Troca(x[2], x[6]), Troca(x[3], x[7]);
-    Troca(x[2], x[4]), Troca(x[3], x[5]);
-    Troca(x[1], x[2]), Troca(x[3], x[4]), Troca(x[5], x[6]);
-    ContaOrdenadas(x, C, Parcial);
+    Escritor.Texto("# Rovel: solido de revolucao\n");
+    for (const TPosicao& v : Malha.Posicoes()) {
+        Escritor.Texto("v ");
+        Escritor.Real(v.x);
+        Escritor.Texto(" ");
+        Escritor.Real(v.y);
+        Escritor.Texto(" ");
+        Escritor.Real(v.z);
+        Escritor.Texto("\n");
+    }
+    for (const TTriangulo& t : Malha.Triangulos()) {
+        Escritor.Texto("f ");
+        Escritor.Numero(int64_t { t.V1 } + 1);
+        Escritor.Texto(" ");
+        Escritor.Numero(int64_t { t.V2 } + 1);
+        Escritor.Texto(" ");
+        Escritor.Numero(int64_t { t.V3 } + 1);
+        Escritor.Texto("\n");
+    }
+}
+
+void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha)
+{
+    Escritor.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\n"
+                   "element vertex ");
+    Escritor.Numero(Malha.Posicoes().size());
+    Escritor.Texto("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
+    Escritor.Numero(Malha.Triangulos().size());
+    Escritor.Texto("\nproperty list uchar int vertex_indices\nend_header\n");
+    for (const TPosicao& v : Malha.Posicoes())
+        PoePosicao(Escritor.Reserva(12), v);
+    for (const TTriangulo& t : Malha.Triangulos()) {
+        char* p = Escritor.Reserva(13);
+        *p++ = 3;
+        p = TEscritor::PoeLE(p, t.V1);
+        p = TEscritor::PoeLE(p, t.V2);
+        TEscritor::PoeLE(p, t.V3);
+    }
 }
 
 } // namespace
 
-// Notes which batches each block of triangles feeds, so that a batch reads
-// only its own blocks (in a solid of revolution, a few neighbouring copies).
-// The batches of all three corners: a little more than those of the corners
-// the sides go under, and cheaper to find.
-void TVerificador::Prepara()
+TEixo EixoPadrao(TFormatoMalha Formato)
 {
-    const int32_t nt = NumTriangulos;
-    lotesDoBloco.reserve(static_cast<std::size_t>(nt / TrianguloBloco + 1));
-    for (int32_t b = 0; b < nt; b += TrianguloBloco) {
-        bool usa[64] = {};
-        malha.PercorreTriangulos(
-            b, b + std::min(nt - b, TrianguloBloco), [&usa](int32_t A, int32_t B, int32_t C) {
-                for (const int32_t v : { A, B, C })
-                    usa[static_cast<std::size_t>(v) / LoteVertices % 64] = true;
-            });
-        uint64_t lotes = 0;
-        for (unsigned k = 0; k < 64; ++k)
-            lotes |= uint64_t { usa[k] } << k;
-        lotesDoBloco.push_back(lotes);
-    }
+    return Formato == TFormatoMalha::Stl || Formato == TFormatoMalha::Tmf ? TEixo::Z : TEixo::Y;
 }
 
-void TVerificador::Trabalha()
+double EscalaPadrao(TFormatoMalha Formato)
 {
-    std::call_once(preparado, [this] { Prepara(); });
-
-    const auto nv = static_cast<std::size_t>(malha.NumVertices());
-    const int32_t nt = NumTriangulos;
-    std::unique_ptr<uint32_t[]> vagas;
-    std::unique_ptr<uint8_t[]> contas;
-    struct TExcesso {
-        uint32_t Vertice, Lado;
-        auto operator<=>(const TExcesso&) const = default;
-    };
-    std::vector<TExcesso> excesso;
-    std::vector<uint32_t> grupo;
-    TVerificacao parcial;
-
-    for (std::size_t k; (k = proximoLote++) < numLotes;) {
-        if (!vagas) {
-            const std::size_t maxLote = std::min(nv, LoteVertices);
-            vagas = std::make_unique_for_overwrite<uint32_t[]>(maxLote * Vagas);
-            contas = std::make_unique_for_overwrite<uint8_t[]>(maxLote);
-        }
-        const std::size_t inicio = k * LoteVertices;
-        const std::size_t n = std::min(nv - inicio, LoteVertices);
-        std::fill_n(contas.get(), n, uint8_t { 0 });
-        excesso.clear();
-
-        // The pointers are copied so that the stores of counts (bytes, which
-        // may alias anything) do not force them to be read again.
-        uint32_t* const pVagas = vagas.get();
-        uint8_t* const pContas = contas.get();
-        auto guarda = [pVagas, pContas, &excesso](std::size_t I, uint32_t L) {
-            const uint8_t c = pContas[I];
-            if (c < Vagas) {
-                pVagas[I * Vagas + c] = L;
-                pContas[I] = static_cast<uint8_t>(c + 1);
-            } else {
-                excesso.push_back({ static_cast<uint32_t>(I), L });
-            }
-        };
-        auto arquiva = [&guarda, pVagas, pContas, inicio, n](int32_t A, int32_t B, int32_t C) {
-            // Turned so that the smallest corner comes first; turning keeps
-            // the cyclic order, so every side keeps its direction.
-            if (B < A && B < C)
-                std::tie(A, B, C) = std::tuple(B, C, A);
-            else if (C < A)
-                std::tie(A, B, C) = std::tuple(C, A, B);
-            // A -> B and C -> A go under A, B -> C under the smaller of B, C.
-            if (const std::size_t i = static_cast<std::size_t>(A) - inicio; i < n) {
-                const uint8_t c = pContas[i];
-                if (c + 2 <= Vagas) {
-                    pVagas[i * Vagas + c] = Lado(B, false);
-                    pVagas[i * Vagas + c + 1] = Lado(C, true);
-                    pContas[i] = static_cast<uint8_t>(c + 2);
-                } else {
-                    guarda(i, Lado(B, false));
-                    guarda(i, Lado(C, true));
-                }
-            }
-            if (const std::size_t i = static_cast<std::size_t>(std::min(B, C)) - inicio; i < n)
-                guarda(i, Lado(std::max(B, C), C < B));
-        };
-        const uint64_t bit = uint64_t { 1 } << (k % 64);
-        for (std::size_t bloco = 0; bloco < lotesDoBloco.size(); ++bloco)
-            if (lotesDoBloco[bloco] & bit) {
-                const auto b = static_cast<int32_t>(bloco) * TrianguloBloco;
-                malha.PercorreTriangulos(b, b + std::min(nt - b, TrianguloBloco), arquiva);
-            }
-
-        std::sort(excesso.begin(), excesso.end());
-        auto e = excesso.begin();
-        for (std::size_t i = 0; i < n; ++i) {
-            uint32_t* const v = pVagas + i * Vagas;
-            if (e == excesso.end() || e->Vertice != i) {
-                ContaArestas(v, pContas[i], parcial);
-                continue;
-            }
-            grupo.assign(v, v + Vagas);
-            for (; e != excesso.end() && e->Vertice == i; ++e)
-                grupo.push_back(e->Lado);
-            std::sort(grupo.begin(), grupo.end());
-            ContaOrdenadas(grupo.data(), grupo.size(), parcial);
-        }
-    }
-
-    const std::lock_guard trancado(trava);
-    soma.NumArestas += parcial.NumArestas;
-    soma.ArestasBorda += parcial.ArestasBorda;
-    soma.ArestasNaoManifold += parcial.ArestasNaoManifold;
+    return Formato == TFormatoMalha::Glb ? 0.001 : 1.0;
 }
 
-TVerificacao TVerificador::Resultado() const
-{
-    const std::lock_guard trancado(trava);
-    TVerificacao r = soma;
-    r.NumVertices = malha.NumVertices();
-    r.NumTriangulos = malha.NumTriangulos();
-    return r;
-}
-
-void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalha& Malha, bool Inverte)
+void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor)
 {
     switch (Formato) {
     case TFormatoMalha::Texto:
-        EscreveTexto(Escritor, Malha, Inverte);
+        Q_ASSERT(!"the text format is written from the store");
         break;
     case TFormatoMalha::Stl:
-        EscreveStl(Escritor, Malha, Inverte);
+        EscreveStl(Escritor, Malha);
         break;
     case TFormatoMalha::Obj:
-        EscreveObj(Escritor, Malha, Inverte);
+        EscreveObj(Escritor, Malha);
         break;
     case TFormatoMalha::Ply:
-        EscrevePly(Escritor, Malha, Inverte);
+        EscrevePly(Escritor, Malha);
+        break;
+    case TFormatoMalha::Tmf:
+        EscreveTmf(Escritor, Malha, Cor);
+        break;
+    case TFormatoMalha::Glb:
+        EscreveGlb(Escritor, Malha, Cor);
         break;
     }
 }
 
-void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalha& Malha, bool Inverte)
+void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor)
 {
     TEscritor escritor(NomeArquivo);
-    EscreveMalha(escritor, Formato, Malha, Inverte);
+    EscreveMalha(escritor, Formato, Malha, Cor);
+    escritor.Conclui();
+}
+
+void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte)
+{
+    TEscritor escritor(NomeArquivo);
+    EscreveTexto(escritor, Malha, Inverte);
     escritor.Conclui();
 }
 

@@ -1,27 +1,32 @@
-// RovelMalha: the solid of the store as a triangle mesh for other programs:
-// welding the vertices a revolution repeats, checking whether the surface is
-// closed, and writing it as the text file, binary STL, Wavefront OBJ or
-// binary PLY.
+// RovelMalha: triangle meshes for other programs: the store seen as a mesh
+// (for the text file), the check of what a mesh's surface is (closed, open,
+// non-manifold), and writing the file mesh of RovelRevolucao.h as binary STL,
+// Wavefront OBJ, binary PLY, 3MF or binary glTF.
 //
-// Nothing here copies the store. A mesh is a view of it: the store's own
-// lists, or those lists seen through a weld (one index per vertex), so that
-// a solid of millions of triangles is written with little memory beyond the
-// store itself.
+// A TMalha copies nothing. It is a view of a triangle list: the store's own
+// lists, or those lists seen through a weld (one index per vertex), or the
+// triangles of a file mesh, so that a solid of millions of triangles is
+// checked and written with little memory beyond the list itself.
 #pragma once
 
+#include "RovelRevolucao.h"
 #include "RovelUnit.h"
 
 #include <QString>
 
-#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <span>
 #include <vector>
 
 namespace RovelUnit {
 
-enum class TFormatoMalha { Texto, Stl, Obj, Ply };
+enum class TFormatoMalha { Texto, Stl, Obj, Ply, Tmf, Glb };
+
+// What a format's readers expect: slicers and 3MF take Z as up and a unit as
+// a millimetre; OBJ, PLY and glTF readers take Y as up, glTF in metres.
+TEixo EixoPadrao(TFormatoMalha Formato);
+double EscalaPadrao(TFormatoMalha Formato);
 
 // The store seen as a mesh. Built by the constructor (the store as it is) or
 // by Solda; valid until the next generation.
@@ -29,6 +34,9 @@ class TMalha {
 public:
     // The store's vertices and triangles, as they are.
     TMalha();
+
+    // NumVertices vertices joined by Triangulos, which must outlive the mesh.
+    TMalha(std::span<const TTriangulo> Triangulos, int32_t NumVertices);
 
     // Vertices with the same coordinates (compared by value, so -0 and 0 are
     // equal) become one, numbered in the order of their first appearance;
@@ -62,7 +70,7 @@ public:
     // indices among the mesh's vertices, in the stored winding.
     template <typename TFuncao> void PercorreTriangulos(TFuncao&& F) const
     {
-        PercorreTriangulos(0, RovelUnit::NumTriangulos, F);
+        PercorreTriangulos(0, numFonte, F);
     }
 
     // The same for the triangles of the store from De up to, not including,
@@ -72,7 +80,7 @@ public:
         // Plain pointers, read once: F may store through pointers the
         // compiler cannot tell apart from the lists, and would otherwise
         // reload the lists' addresses after every store.
-        const TTriangulo* const tri = Triangulos.data();
+        const TTriangulo* const tri = fonte;
         if (indice.empty()) {
             for (int32_t t = De; t < Ate; ++t)
                 F(tri[t].V1, tri[t].V2, tri[t].V3);
@@ -91,7 +99,7 @@ public:
     {
         if (indice.empty())
             return false;
-        const TTriangulo& tri = Triangulos[static_cast<std::size_t>(T)];
+        const TTriangulo& tri = fonte[T];
         const int32_t a = Indice(tri.V1), b = Indice(tri.V2), c = Indice(tri.V3);
         return a == b || b == c || a == c;
     }
@@ -99,82 +107,99 @@ public:
 private:
     int32_t Indice(int32_t V) const { return indice[static_cast<std::size_t>(V)]; }
 
+    // The triangle list seen, and how many of its triangles.
+    const TTriangulo* fonte;
+    int32_t numFonte;
     // Empty without a weld; else the mesh index of each vertex of the store.
     std::vector<int32_t> indice;
     int32_t numVertices;
     int32_t numTriangulos;
 };
 
-// What the edges of a mesh say about its surface. An edge is a pair of
-// vertices joined by a side of at least one triangle. Used by one triangle it
-// is a boundary edge; by two triangles that run along it in opposite
-// directions, an inner edge of a manifold, consistently oriented surface. Any
-// other use (three or more triangles, or two in the same direction, which
-// means their orientations disagree) makes it non-manifold.
+// What a mesh's surface is. An edge is a pair of vertices joined by a side
+// of at least one triangle. Used by one triangle it is a boundary edge; by
+// two triangles that run along it in opposite directions, an inner edge of a
+// manifold, consistently oriented surface. Any other use (three or more
+// triangles, or two in the same direction, which means their orientations
+// disagree) makes it non-manifold. A vertex is non-manifold when the
+// triangles around it fall into more than one fan (groups joined through
+// their sides at the vertex), as where two solids touch at a point.
+// Components are the groups of triangles joined through shared edges.
 struct TVerificacao {
     int64_t NumVertices = 0;
     int64_t NumTriangulos = 0;
     int64_t NumArestas = 0;
     int64_t ArestasBorda = 0;
     int64_t ArestasNaoManifold = 0;
+    int64_t VerticesNaoManifold = 0;
+    int64_t Componentes = 0;
 
-    // A closed surface: no boundary and no non-manifold edge, so every edge
-    // joins exactly two faces that agree on their orientation.
-    bool Fechada() const { return ArestasBorda == 0 && ArestasNaoManifold == 0; }
+    // What the mesh's geometry adds, set by whoever knows it: the signed
+    // volume and the bounding box in the file's units, whether the profile
+    // crosses itself, and whether the faces were reversed on request (the
+    // volume of a closed surface is then negative).
+    double Volume = 0;
+    TCaixa Caixa;
+    bool Autointersectante = false;
+    bool Invertida = false;
+
+    // No boundary and no non-manifold edge: every edge joins exactly two
+    // faces that agree on their orientation.
+    bool SemBorda() const { return ArestasBorda == 0 && ArestasNaoManifold == 0; }
     int64_t Euler() const { return NumVertices - NumArestas + NumTriangulos; }
+    // One word for the surface: "vazia" (no triangles), "não-manifold",
+    // "aberta" (boundary edges), "autointersectante", "invertida" (closed,
+    // but its volume has the sign of faces pointing in) or "fechada".
+    QString Palavra() const;
     // "V vértices, T triângulos, B arestas de borda, N arestas não-manifold,
-    // fechada" (or "aberta").
+    // M vértices não-manifold, C componentes, volume X, caixa [..] x [..] x
+    // [..], palavra".
     QString Texto() const;
 };
 
+// Counts the edges, non-manifold vertices and components of Malha; the
+// geometric fields are left as they are. Reads the triangle list only, so it
+// may run on one thread while another writes the same mesh.
 TVerificacao VerificaMalha(const TMalha& Malha);
 
-// The edge check in parts that threads can share. The work is cut into
-// batches of vertices: every thread that calls Trabalha takes batches until
-// none is left. Once every Trabalha has returned, Resultado gives the whole
-// check. Malha must stay as it is meanwhile; reading it from several threads
-// is safe, as long as nothing writes the store.
-class TVerificador {
-public:
-    explicit TVerificador(const TMalha& Malha);
-    void Trabalha();
-    TVerificacao Resultado() const;
+// The check of a file mesh, with its geometry.
+TVerificacao VerificaMalha(const TMalhaArquivo& Malha);
 
-private:
-    void Prepara();
+// Volume and bounding box of the store's solid (all its vertices), in
+// drawing units.
+void MedeArmazem(TVerificacao& Verificacao);
 
-    const TMalha& malha;
-    std::size_t numLotes;
-    std::once_flag preparado;
-    // For each block of triangles, the batches its sides are filed under,
-    // one bit a batch (the last bit stands for every batch from 63 on).
-    std::vector<uint64_t> lotesDoBloco;
-    std::atomic<std::size_t> proximoLote { 0 };
-    mutable std::mutex trava;
-    TVerificacao soma;
+// An RGB colour, 0..255 a component: the solid's colour where a format keeps
+// one (3MF base material, glTF base colour).
+struct TCorMalha {
+    int R = 255, G = 255, B = 255;
 };
 
-// Writes Malha in Formato through Escritor, which the caller then concludes
-// (or drops, leaving the earlier file as it was). Inverte reverses every
-// face, as "Inverter Normais" does on screen: the STL normal is then the one
-// the view draws with that box checked, and in every format the corners are
-// written in the opposite order so that the winding agrees with it.
-//
-// Texto is the "points.TXT" format. Stl is binary STL: an 80-byte header, the
-// facet count, then per facet the unit normal the view draws with and its
-// three corners as little-endian floats, and a zero attribute word. Obj has
-// "v x y z" lines and 1-based "f a b c" lines. Ply is binary little-endian,
-// float coordinates and a uchar-counted int list per face. All three mesh
-// formats hold the coordinates as 32-bit floats.
 class TEscritor;
-void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalha& Malha, bool Inverte);
+
+// Writes Malha in Formato (any but Texto) through Escritor, which the caller
+// then concludes (or drops, leaving the earlier file as it was). The faces
+// are written in the mesh's winding; the coordinates as 32-bit floats.
+//
+// Stl: binary STL, an 80-byte header, the facet count, then per facet the
+// unit normal of its corners, the three corners and a zero attribute word.
+// Obj: "v x y z" lines and 1-based "f a b c" lines. Ply: binary
+// little-endian, float coordinates and a uchar-counted int list per face.
+// Tmf: a 3MF package in millimetres, one object with Cor as its base
+// material. Glb: binary glTF 2.0, one mesh whose vertices are split per face
+// with that face's normal (the flat look of the view), Cor as the base
+// colour of its material.
+void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
 
 // EscreveMalha into NomeArquivo, replaced atomically: on failure the earlier
 // file is left as it was and EErroArquivo is thrown.
-void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalha& Malha, bool Inverte);
+void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
 
-// The text format's body, for EscreveMalha; it lives with GravaArquivo in
-// RovelArquivo.cpp.
+// The text format ("points.TXT") of Malha, with every face reversed when
+// Inverte; it lives with GravaArquivo in RovelArquivo.cpp.
 void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte);
+
+// EscreveTexto into NomeArquivo, replaced atomically.
+void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte);
 
 } // namespace RovelUnit

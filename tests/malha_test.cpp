@@ -89,7 +89,7 @@ TEST_P(FormaConhecida, CheckCountsEveryEdge)
     EXPECT_EQ(v.NumArestas, caso.arestas);
     EXPECT_EQ(v.ArestasBorda, caso.borda);
     EXPECT_EQ(v.ArestasNaoManifold, caso.naoManifold);
-    EXPECT_EQ(v.Fechada(), caso.borda == 0 && caso.naoManifold == 0);
+    EXPECT_EQ(v.SemBorda(), caso.borda == 0 && caso.naoManifold == 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Casos, FormaConhecida, testing::ValuesIn(CasosForma), [](const auto& Info) {
@@ -104,7 +104,7 @@ TEST(Verificacao, WeldedSphereIsClosedWithEulerCharacteristicTwo)
 {
     Gera(Esfera(37, 100), 36);
     const TVerificacao v = VerificaMalha(TMalha::Solda());
-    EXPECT_TRUE(v.Fechada());
+    EXPECT_TRUE(v.SemBorda());
     EXPECT_EQ(v.Euler(), 2);
     EXPECT_EQ(
         v.Texto(), "1262 vértices, 2520 triângulos, 0 arestas de borda, 0 arestas não-manifold, fechada");
@@ -118,7 +118,7 @@ TEST(Verificacao, LargeSolidsSpanSeveralBatches)
     Gera(Esfera(n, 100000), c);
     TVerificacao v = VerificaMalha(TMalha::Solda());
     EXPECT_EQ(v.NumVertices, int64_t { n - 2 } * c + 2);
-    EXPECT_TRUE(v.Fechada());
+    EXPECT_TRUE(v.SemBorda());
     EXPECT_EQ(v.Euler(), 2);
 
     Gera(Parede(n, 5000), c);

@@ -21,6 +21,8 @@ constexpr TTipoMalha TiposMalha[] = {
     { "STL binário (*.stl)", "stl", TFormatoMalha::Stl },
     { "Wavefront OBJ (*.obj)", "obj", TFormatoMalha::Obj },
     { "PLY binário (*.ply)", "ply", TFormatoMalha::Ply },
+    { "3MF (*.3mf)", "3mf", TFormatoMalha::Tmf },
+    { "glTF binário (*.glb)", "glb", TFormatoMalha::Glb },
 };
 
 const TTipoMalha* TipoDoFiltro(const QString& Filtro)

@@ -19,7 +19,8 @@ struct TEscolhaMalha {
     bool Solda = false;
 };
 
-// Asks for a mesh file: STL, OBJ or PLY, and a check box for welding.
+// Asks for a mesh file: STL, OBJ, PLY, 3MF or glTF, and a check box for
+// welding.
 // Nothing when the user cancels.
 std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai);
 

@@ -10,11 +10,15 @@
 #include "RovelEscritor.h"
 #include "RovelMalha.h"
 #include "RovelPerfil.h"
+#include "RovelRevolucao.h"
 #include "RovelUnit.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+
+#include <cmath>
+#include <functional>
 
 #include <cstdio>
 #include <future>
@@ -33,7 +37,7 @@ constexpr int SaidaEntradaInvalida = 2;
 constexpr const char* Ajuda = R"(Uso: rovel [--perfil ARQUIVO [opções]]
 
 Sem argumentos, abre a janela do Rovel. Com argumentos, trabalha sem janela:
-lê um perfil, gera o sólido de revolução como a janela o faria e grava-o.
+lê um perfil, gera o sólido de revolução e grava-o.
 
   --perfil ARQUIVO  o perfil: um ponto "X Y" (dois inteiros, em pixels da área
                     de desenho) por linha; linhas em branco e linhas que
@@ -41,25 +45,47 @@ lê um perfil, gera o sólido de revolução como a janela o faria e grava-o.
   --perfis N        número de cópias do perfil em volta do eixo, de 1 em
                     diante (padrão 10)
   --saida ARQUIVO   o arquivo a gravar (padrão points.TXT; points.stl,
-                    points.obj ou points.ply para os outros formatos)
-  --formato F       txt: o mesmo "points.TXT" do botão Arquivar;
-                    stl: STL binário; obj: Wavefront OBJ; ply: PLY binário.
-                    Sem esta opção, o formato vem da extensão de --saida
-                    (.stl, .obj, .ply), e é txt nos outros casos
+                    points.obj, points.ply, points.3mf ou points.glb para os
+                    outros formatos)
+  --formato F       txt: o mesmo "points.TXT" do botão Arquivar, gerado como
+                    a janela o gera; stl: STL binário; obj: Wavefront OBJ;
+                    ply: PLY binário; 3mf: pacote 3MF; glb: glTF 2.0 binário.
+                    Sem esta opção, o formato vem da extensão de --saida, e
+                    é txt nos outros casos
   --inverter        inverte as faces, como "Inverter Normais" na janela
   --soldar          une os vértices que coincidem (os do eixo se repetem em
-                    cada cópia) e descarta os triângulos que colapsam, para
-                    uma superfície fechada quando o perfil começa e termina
-                    no eixo
+                    cada cópia, e os pontos repetidos do perfil), para uma
+                    superfície fechada quando o perfil começa e termina no
+                    eixo
+  --eixo y|z        o eixo do arquivo que fica para cima (o eixo de
+                    revolução): z para stl e 3mf, como os fatiadores esperam
+                    (o sólido em pé sobre a base); y para obj, ply e glb
+  --escala F        multiplica todas as coordenadas por F (um número maior que
+                    zero). Uma unidade do desenho é um milímetro em stl e
+                    3mf; glb usa metros, e sem --escala é gravado com 0.001
   -h, --help        mostra esta ajuda
+
+Nos formatos de malha (stl, obj, ply, 3mf, glb) a malha é gerada para outros
+programas: só se descartam triângulos de fato degenerados (dois cantos no
+mesmo vértice, ou área exatamente nula), só se gravam vértices usados, e um
+sólido fechado (perfil com as duas pontas no eixo, ou que termina onde
+começou) tem as faces voltadas para fora, qualquer que seja o sentido em que
+o perfil foi desenhado. --eixo e --escala valem só para eles.
 
 Ao terminar, escreve uma linha com o arquivo, os vértices, os triângulos, as
 arestas de borda (de um só triângulo), as arestas não-manifold (de três ou
-mais triângulos, ou de dois que discordam na orientação) e "fechada" quando
-não há nenhuma das duas, "aberta" quando há.
+mais triângulos, ou de dois que discordam na orientação), os vértices
+não-manifold (onde as faces em volta formam mais de um leque, como dois
+sólidos que se tocam num ponto), os componentes, o volume e a caixa
+envolvente (nas unidades do arquivo), e uma palavra: "fechada" (sem nenhuma
+dessas falhas e com volume positivo), "aberta" (há arestas de borda),
+"não-manifold", "autointersectante" (o perfil, fechado pelo eixo, cruza a si
+mesmo), "invertida" (fechada, com as faces voltadas para dentro) ou "vazia"
+(sem triângulos). Uma malha vazia não é gravada; uma autointersectante é
+gravada, com um aviso.
 
 Estado de saída: 0 gravado; 1 não foi possível gravar; 2 argumentos ou perfil
-inválidos (nesse caso nada é gravado).
+inválidos, ou malha vazia (nesses casos nada é gravado).
 )";
 
 void Escreve(std::FILE* Destino, const QString& Texto)
@@ -86,6 +112,8 @@ constexpr TFormato Formatos[] = {
     { "stl", TFormatoMalha::Stl, "points.stl" },
     { "obj", TFormatoMalha::Obj, "points.obj" },
     { "ply", TFormatoMalha::Ply, "points.ply" },
+    { "3mf", TFormatoMalha::Tmf, "points.3mf" },
+    { "glb", TFormatoMalha::Glb, "points.glb" },
 };
 
 std::optional<TFormato> FormatoDeNome(const QString& Nome)
@@ -104,6 +132,8 @@ struct TPedido {
     TFormato Formato = Formatos[0];
     bool Inverte = false;
     bool Solda = false;
+    std::optional<TEixo> Eixo;
+    std::optional<double> Escala;
 };
 
 // Returns the request, or the exit status when the run ends here (help shown
@@ -118,7 +148,9 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     const QCommandLineOption formato(QStringLiteral("formato"), QString(), QStringLiteral("F"));
     const QCommandLineOption inverter(QStringLiteral("inverter"), QString());
     const QCommandLineOption soldar(QStringLiteral("soldar"), QString());
-    parser.addOptions({ ajuda, perfil, perfis, saida, formato, inverter, soldar });
+    const QCommandLineOption eixo(QStringLiteral("eixo"), QString(), QStringLiteral("y|z"));
+    const QCommandLineOption escala(QStringLiteral("escala"), QString(), QStringLiteral("F"));
+    parser.addOptions({ ajuda, perfil, perfis, saida, formato, inverter, soldar, eixo, escala });
 
     const QString dica = QStringLiteral(" (rovel --help mostra as opções)");
     if (!parser.parse(Argumentos)) {
@@ -153,7 +185,7 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
         const auto f = FormatoDeNome(parser.value(formato));
         if (!f)
             return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--formato espera txt, stl, obj ou ply, não \"%1\"")
+                QStringLiteral("--formato espera txt, stl, obj, ply, 3mf ou glb, não \"%1\"")
                     .arg(parser.value(formato)));
         pedido.Formato = *f;
     } else if (parser.isSet(saida)) {
@@ -163,7 +195,94 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
         = parser.isSet(saida) ? parser.value(saida) : QString::fromLatin1(pedido.Formato.SaidaPadrao);
     pedido.Inverte = parser.isSet(inverter);
     pedido.Solda = parser.isSet(soldar);
+    if (parser.isSet(eixo)) {
+        const QString e = parser.value(eixo).toLower();
+        if (e != QLatin1String("y") && e != QLatin1String("z"))
+            return Erro(SaidaEntradaInvalida,
+                QStringLiteral("--eixo espera y ou z, não \"%1\"").arg(parser.value(eixo)));
+        pedido.Eixo = e == QLatin1String("z") ? TEixo::Z : TEixo::Y;
+    }
+    if (parser.isSet(escala)) {
+        bool ok = false;
+        const double f = parser.value(escala).toDouble(&ok);
+        if (!ok || !std::isfinite(f) || !(f > 0))
+            return Erro(SaidaEntradaInvalida,
+                QStringLiteral("--escala espera um número maior que zero, não \"%1\"").arg(parser.value(escala)));
+        pedido.Escala = f;
+    }
+    if (pedido.Formato.Formato == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral("--eixo e --escala valem só para os formatos de malha, não para txt") + dica);
     return pedido;
+}
+
+QString GrandeDemais(std::size_t Pontos, int32_t Copias)
+{
+    return QStringLiteral("%1 pontos com %2 cópias dão um sólido grande demais (mais de %3 vértices ou triângulos)")
+        .arg(Pontos)
+        .arg(Copias)
+        .arg(std::numeric_limits<int32_t>::max());
+}
+
+// Writes through Grava while the check runs on a second thread (both only
+// read the mesh). The file is replaced only when both are done, so a check
+// that fails leaves no file behind either.
+template <typename TGrava> std::variant<TVerificacao, int> GravaVerificando(
+    const TPedido& Pedido, TGrava&& Grava, std::function<TVerificacao()> Verifica)
+{
+    try {
+        TEscritor escritor(Pedido.Saida);
+        auto verificacao = std::async(std::launch::async, std::move(Verifica));
+        Grava(escritor);
+        const TVerificacao v = verificacao.get();
+        escritor.Conclui();
+        return v;
+    } catch (const EErroArquivo& e) {
+        return Erro(SaidaFalhaGravacao,
+            QStringLiteral("não foi possível gravar \"%1\": %2").arg(e.Arquivo(), e.Motivo()));
+    }
+}
+
+// The text file: the solid as the window generates it.
+std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos)
+{
+    // The step as the window computes it from its copies field.
+    const double passo = static_cast<double>(360.0L / Pedido.Copias);
+    if (Pontos.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
+        || !GeraSolido(Pontos, static_cast<int32_t>(Pontos.size()), passo))
+        return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
+    const TMalha malha = Pedido.Solda ? TMalha::Solda() : TMalha();
+    return GravaVerificando(
+        Pedido, [&](TEscritor& E) { EscreveTexto(E, malha, Pedido.Inverte); },
+        [&] {
+            TVerificacao v = VerificaMalha(malha);
+            MedeArmazem(v);
+            if (Pedido.Inverte)
+                v.Volume = -v.Volume;
+            v.Invertida = Pedido.Inverte;
+            v.Autointersectante = PerfilAutointersectante(Pontos);
+            return v;
+        });
+}
+
+// The mesh formats: the file mesh, which an empty solid cannot make.
+std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos)
+{
+    const TFormatoMalha formato = Pedido.Formato.Formato;
+    TOpcoesMalha opcoes;
+    opcoes.Solda = Pedido.Solda;
+    opcoes.Inverte = Pedido.Inverte;
+    opcoes.Eixo = Pedido.Eixo.value_or(EixoPadrao(formato));
+    opcoes.Escala = Pedido.Escala.value_or(EscalaPadrao(formato));
+    const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes);
+    if (!malha)
+        return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
+    if (malha->Triangulos().empty())
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral("o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
+                           "malha vazia, nada foi gravado"));
+    return GravaVerificando(
+        Pedido, [&](TEscritor& E) { EscreveMalha(E, formato, *malha); }, [&] { return VerificaMalha(*malha); });
 }
 
 int Executa(const TPedido& Pedido)
@@ -175,37 +294,16 @@ int Executa(const TPedido& Pedido)
         return Erro(SaidaEntradaInvalida, e.Mensagem());
     }
 
-    // The step as the window computes it from its copies field.
-    const double passo = static_cast<double>(360.0L / Pedido.Copias);
-    if (pontos.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
-        || !GeraSolido(pontos, static_cast<int32_t>(pontos.size()), passo))
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral("%1 pontos com %2 cópias dão um sólido grande demais (mais de %3 vértices ou "
-                           "triângulos)")
-                .arg(pontos.size())
-                .arg(Pedido.Copias)
-                .arg(std::numeric_limits<int32_t>::max()));
-
-    const TMalha malha = Pedido.Solda ? TMalha::Solda() : TMalha();
-    TVerificacao verificacao;
-    try {
-        // The check only reads the store, as the writing does: a second
-        // thread starts on it at once, and this one joins in once the file
-        // is written. The file is replaced only when both are done, so a
-        // check that fails leaves no file behind either.
-        TEscritor escritor(Pedido.Saida);
-        TVerificador verificador(malha);
-        auto ajudante = std::async(std::launch::async, [&verificador] { verificador.Trabalha(); });
-        EscreveMalha(escritor, Pedido.Formato.Formato, malha, Pedido.Inverte);
-        verificador.Trabalha();
-        ajudante.get();
-        verificacao = verificador.Resultado();
-        escritor.Conclui();
-    } catch (const EErroArquivo& e) {
-        return Erro(SaidaFalhaGravacao,
-            QStringLiteral("não foi possível gravar \"%1\": %2").arg(e.Arquivo(), e.Motivo()));
-    }
-    Escreve(stdout, QStringLiteral("%1: %2").arg(Pedido.Saida, verificacao.Texto()));
+    const auto resultado = Pedido.Formato.Formato == TFormatoMalha::Texto ? GravaTextoLote(Pedido, pontos)
+                                                                          : GravaMalhaLote(Pedido, pontos);
+    if (const int* estado = std::get_if<int>(&resultado))
+        return *estado;
+    const TVerificacao& v = std::get<TVerificacao>(resultado);
+    Escreve(stdout, QStringLiteral("%1: %2").arg(Pedido.Saida, v.Texto()));
+    if (v.Palavra() == QLatin1String("autointersectante"))
+        Erro(0, QStringLiteral("aviso: o perfil cruza a si mesmo; a superfície gravada em \"%1\" passa através de "
+                               "si mesma")
+                    .arg(Pedido.Saida));
     return 0;
 }
 

@@ -557,18 +557,38 @@ void TForm1::GL1MenuContexto(const QPoint& Posicao)
     MenuGL1->popup(GL1->mapToGlobal(Posicao));
 }
 
-// Writes the solid of the store, as "Arquivar" does, facing the way the view
-// shows it ("Inverter Normais"), and tells what the edges say about it.
+// Writes the solid shown as a mesh for other programs: built from the drawn
+// profile and the copies in Perfis by the file mesh's own generation (no
+// holes by the axis, a closed solid turned outward, the format's up axis and
+// units), reversed when "Inverter Normais" is checked, in the colour shown.
+// Tells what the check says about it; an empty mesh is not written.
 void TForm1::ExportarMalhaClick()
 {
+    if (!ModeloGerado) {
+        MostraMensagem(TTipoMensagem::Informacao,
+            QStringLiteral("Não há sólido para exportar: desenhe o perfil e clique em \"Gerar\"."));
+        return;
+    }
     const std::optional<TEscolhaMalha> escolha = EscolheMalha();
     if (!escolha)
         return;
     TVerificacao verificacao;
     try {
-        const TMalha malha = escolha->Solda ? TMalha::Solda() : TMalha();
-        verificacao = VerificaMalha(malha);
-        GravaMalha(escolha->Arquivo, escolha->Formato, malha, Inverte->isChecked());
+        TOpcoesMalha opcoes;
+        opcoes.Solda = escolha->Solda;
+        opcoes.Inverte = Inverte->isChecked();
+        opcoes.Eixo = EixoPadrao(escolha->Formato);
+        opcoes.Escala = EscalaPadrao(escolha->Formato);
+        const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(
+            std::span(Perfil.data(), static_cast<std::size_t>(NumPontos)), Perfis->Value(), opcoes);
+        if (!malha || malha->Triangulos().empty()) {
+            MostraMensagem(TTipoMensagem::Informacao,
+                QStringLiteral("O perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia "
+                               "só): a malha ficaria vazia e não foi gravada."));
+            return;
+        }
+        verificacao = VerificaMalha(*malha);
+        GravaMalha(escolha->Arquivo, escolha->Formato, *malha, { CorR->Value(), CorG->Value(), CorB->Value() });
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
@@ -577,9 +597,11 @@ void TForm1::ExportarMalhaClick()
         return;
     }
     MostraStatus(QStringLiteral("Malha exportada"));
-    MostraMensagem(TTipoMensagem::Informacao,
-        QStringLiteral("Malha gravada em \"%1\":\n%2")
-            .arg(QFileInfo(escolha->Arquivo).fileName(), verificacao.Texto()));
+    QString texto = QStringLiteral("Malha gravada em \"%1\":\n%2")
+                        .arg(QFileInfo(escolha->Arquivo).fileName(), verificacao.Texto());
+    if (verificacao.Palavra() == QLatin1String("autointersectante"))
+        texto += QStringLiteral("\n\nAtenção: o perfil cruza a si mesmo, e a superfície passa através de si mesma.");
+    MostraMensagem(TTipoMensagem::Informacao, texto);
 }
 
 void TForm1::SalvarPerfilClick()

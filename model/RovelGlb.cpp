@@ -1,0 +1,156 @@
+// Binary glTF through tinygltf: the model (one scene, node, mesh, material,
+// a buffer with positions then normals) is built in memory, as tinygltf
+// requires, and streamed into TEscritor.
+#include "RovelGlb.h"
+
+#include "RovelDesenho.h"
+#include "RovelEscritor.h"
+
+#include <tiny_gltf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+#include <streambuf>
+
+namespace RovelUnit {
+
+namespace {
+
+// An output stream buffer over TEscritor.
+class TFluxoEscritor : public std::streambuf {
+public:
+    explicit TFluxoEscritor(TEscritor& Escritor)
+        : escritor(Escritor)
+    {
+    }
+
+protected:
+    std::streamsize xsputn(const char* Dados, std::streamsize N) override
+    {
+        for (std::streamsize feito = 0; feito < N;) {
+            const auto n = std::min<std::streamsize>(N - feito, TEscritor::TamanhoBloco);
+            std::memcpy(escritor.Reserva(static_cast<std::size_t>(n)), Dados + feito, static_cast<std::size_t>(n));
+            feito += n;
+        }
+        return N;
+    }
+    int_type overflow(int_type C) override
+    {
+        if (!traits_type::eq_int_type(C, traits_type::eof()))
+            *escritor.Reserva(1) = traits_type::to_char_type(C);
+        return traits_type::not_eof(C);
+    }
+
+private:
+    TEscritor& escritor;
+};
+
+// glTF colours are linear; the program's are sRGB.
+double Linear(int Componente)
+{
+    const double c = std::clamp(Componente, 0, 255) / 255.0;
+    return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+void PoeFloat(std::vector<unsigned char>& Dados, std::size_t& Posicao, float V)
+{
+    std::memcpy(Dados.data() + Posicao, &V, sizeof V);
+    Posicao += sizeof V;
+}
+
+int Acessor(tinygltf::Model& Modelo, int Vista, std::size_t Quantos)
+{
+    tinygltf::Accessor a;
+    a.bufferView = Vista;
+    a.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+    a.count = Quantos;
+    a.type = TINYGLTF_TYPE_VEC3;
+    Modelo.accessors.push_back(a);
+    return static_cast<int>(Modelo.accessors.size() - 1);
+}
+
+int Vista(tinygltf::Model& Modelo, std::size_t Inicio, std::size_t Tamanho)
+{
+    tinygltf::BufferView v;
+    v.buffer = 0;
+    v.byteOffset = Inicio;
+    v.byteLength = Tamanho;
+    v.target = TINYGLTF_TARGET_ARRAY_BUFFER;
+    Modelo.bufferViews.push_back(v);
+    return static_cast<int>(Modelo.bufferViews.size() - 1);
+}
+
+} // namespace
+
+void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
+{
+    const std::vector<TPosicao>& pos = Malha.Posicoes();
+    const std::size_t nv = 3 * Malha.Triangulos().size(), bytes = nv * 12;
+    tinygltf::Model modelo;
+    modelo.asset.version = "2.0";
+    modelo.asset.generator = "Rovel";
+    tinygltf::Buffer buffer;
+    buffer.data.resize(2 * bytes);
+    std::size_t p = 0, q = bytes;
+    for (const TTriangulo& t : Malha.Triangulos()) {
+        const TPosicao* canto[] = { &pos[static_cast<std::size_t>(t.V1)], &pos[static_cast<std::size_t>(t.V2)],
+            &pos[static_cast<std::size_t>(t.V3)] };
+        TVertice n;
+        CalculaNormal({ canto[0]->x, canto[0]->y, canto[0]->z }, { canto[1]->x, canto[1]->y, canto[1]->z },
+            { canto[2]->x, canto[2]->y, canto[2]->z }, n);
+        // A face too thin for floats has no direction of its own; any unit
+        // vector keeps the file valid.
+        if (n == TVertice {})
+            n.y = 1;
+        for (const TPosicao* c : canto) {
+            PoeFloat(buffer.data, p, c->x);
+            PoeFloat(buffer.data, p, c->y);
+            PoeFloat(buffer.data, p, c->z);
+            PoeFloat(buffer.data, q, static_cast<float>(n.x));
+            PoeFloat(buffer.data, q, static_cast<float>(n.y));
+            PoeFloat(buffer.data, q, static_cast<float>(n.z));
+        }
+    }
+    modelo.buffers.push_back(std::move(buffer));
+
+    const int posicoes = Acessor(modelo, Vista(modelo, 0, bytes), nv);
+    const TCaixa caixa = Malha.Caixa();
+    modelo.accessors[static_cast<std::size_t>(posicoes)].minValues = { caixa.Min.x, caixa.Min.y, caixa.Min.z };
+    modelo.accessors[static_cast<std::size_t>(posicoes)].maxValues = { caixa.Max.x, caixa.Max.y, caixa.Max.z };
+    const int normais = Acessor(modelo, Vista(modelo, bytes, bytes), nv);
+
+    tinygltf::Material material;
+    material.name = "Rovel";
+    material.pbrMetallicRoughness.baseColorFactor = { Linear(Cor.R), Linear(Cor.G), Linear(Cor.B), 1.0 };
+    material.pbrMetallicRoughness.metallicFactor = 0.0;
+    material.pbrMetallicRoughness.roughnessFactor = 0.8;
+    modelo.materials.push_back(material);
+
+    tinygltf::Primitive primitiva;
+    primitiva.attributes["POSITION"] = posicoes;
+    primitiva.attributes["NORMAL"] = normais;
+    primitiva.material = 0;
+    primitiva.mode = TINYGLTF_MODE_TRIANGLES;
+    tinygltf::Mesh malha;
+    malha.name = "Solido de revolucao";
+    malha.primitives.push_back(primitiva);
+    modelo.meshes.push_back(malha);
+    tinygltf::Node no;
+    no.mesh = 0;
+    modelo.nodes.push_back(no);
+    tinygltf::Scene cena;
+    cena.nodes.push_back(0);
+    modelo.scenes.push_back(cena);
+    modelo.defaultScene = 0;
+
+    TFluxoEscritor fluxo(Escritor);
+    std::ostream saida(&fluxo);
+    // An error of the escritor (a full disk...) goes on as itself.
+    saida.exceptions(std::ostream::badbit);
+    tinygltf::TinyGLTF gltf;
+    gltf.WriteGltfSceneToStream(&modelo, saida, false, true);
+}
+
+} // namespace RovelUnit

@@ -1,0 +1,15 @@
+// RovelGlb: the file mesh as binary glTF 2.0, written with tinygltf. Apart
+// from the other formats because it is the one that needs the library.
+#pragma once
+
+#include "RovelMalha.h"
+
+namespace RovelUnit {
+
+class TEscritor;
+
+// One mesh of flat-shaded triangles (each face its own three vertices, with
+// the face's unit normal), Cor as the base colour of its material.
+void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor);
+
+} // namespace RovelUnit

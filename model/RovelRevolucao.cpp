@@ -1,0 +1,287 @@
+// Generation of the file mesh, and the plane check of the profile.
+//
+// A vertex is first named by a key: copy × (profile points) + the profile
+// point standing for it (the first point with its coordinates when welding).
+// A welded point on the axis is the same in every copy and keeps the key of
+// copy 0. Triangles are formed on keys, then the keys some triangle uses are
+// numbered in increasing order, which is copy by copy, in profile order.
+#include "RovelRevolucao.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <unordered_map>
+#include <utility>
+
+namespace RovelUnit {
+
+namespace {
+
+struct TPonto {
+    double x, y, z;
+};
+
+// One turned copy of the profile: the cosine and sine of its angle, computed
+// from the copy's number (not accumulated, so copy c and copy 0 never drift
+// apart).
+struct TGiro {
+    double Cos, Sin;
+};
+
+std::vector<TGiro> Giros(int32_t Copias)
+{
+    std::vector<TGiro> giros(static_cast<std::size_t>(Copias));
+    for (int32_t j = 0; j < Copias; ++j) {
+        const long double a = 2 * std::numbers::pi_v<long double> * j / Copias;
+        giros[static_cast<std::size_t>(j)]
+            = { static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)) };
+        // Quarter turns exactly, so that a solid of 4, 8, 12... copies has
+        // its flat sides on the axes rather than a hair off them.
+        if (int64_t { j } * 4 % Copias == 0) {
+            constexpr TGiro Quartos[] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
+            giros[static_cast<std::size_t>(j)] = Quartos[int64_t { j } * 4 / Copias];
+        }
+    }
+    return giros;
+}
+
+TPonto Gira(const TPontoPerfil& P, const TGiro& G)
+{
+    const double x = P.X;
+    return { x * G.Cos, static_cast<double>(P.Y), x * G.Sin };
+}
+
+bool AreaNula(const TPonto& A, const TPonto& B, const TPonto& C)
+{
+    const long double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+    const long double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+    return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
+}
+
+// The file's coordinates of a turned point. Turning Y-up into Z-up is a
+// rotation (x, y, z) -> (x, -z, y), so the winding keeps its meaning. A zero
+// loses its sign: readers that match corners byte for byte must see the
+// points on the axis as one.
+TPosicao NaArquivo(const TPonto& P, const TOpcoesMalha& Opcoes)
+{
+    const double e = Opcoes.Escala;
+    if (Opcoes.Eixo == TEixo::Z)
+        return { static_cast<float>(P.x * e) + 0.0f, static_cast<float>(-P.z * e) + 0.0f,
+            static_cast<float>(P.y * e) + 0.0f };
+    return { static_cast<float>(P.x * e) + 0.0f, static_cast<float>(P.y * e) + 0.0f,
+        static_cast<float>(P.z * e) + 0.0f };
+}
+
+double VolumeAssinado(const std::vector<TPosicao>& P, const std::vector<TTriangulo>& T)
+{
+    long double soma = 0;
+    for (const TTriangulo& t : T) {
+        const TPosicao& a = P[static_cast<std::size_t>(t.V1)];
+        const TPosicao& b = P[static_cast<std::size_t>(t.V2)];
+        const TPosicao& c = P[static_cast<std::size_t>(t.V3)];
+        const double cx = double { b.y } * c.z - double { b.z } * c.y;
+        const double cy = double { b.z } * c.x - double { b.x } * c.z;
+        const double cz = double { b.x } * c.y - double { b.y } * c.x;
+        soma += a.x * cx + a.y * cy + a.z * cz;
+    }
+    return static_cast<double>(soma / 6);
+}
+
+TCaixa CaixaDe(const std::vector<TPosicao>& P)
+{
+    if (P.empty())
+        return {};
+    TCaixa caixa { P.front(), P.front() };
+    for (const TPosicao& p : P) {
+        caixa.Min = { std::min(caixa.Min.x, p.x), std::min(caixa.Min.y, p.y), std::min(caixa.Min.z, p.z) };
+        caixa.Max = { std::max(caixa.Max.x, p.x), std::max(caixa.Max.y, p.y), std::max(caixa.Max.z, p.z) };
+    }
+    return caixa;
+}
+
+void InverteTodos(std::vector<TTriangulo>& T)
+{
+    for (TTriangulo& t : T)
+        std::swap(t.V1, t.V3);
+}
+
+// For each profile point, the point standing for its vertex: itself, or with
+// a weld the first point with the same coordinates.
+std::vector<int32_t> Representantes(std::span<const TPontoPerfil> Perfil, bool Solda)
+{
+    std::vector<int32_t> r(Perfil.size());
+    std::unordered_map<uint64_t, int32_t> primeiro;
+    for (std::size_t i = 0; i < Perfil.size(); ++i) {
+        r[i] = static_cast<int32_t>(i);
+        if (Solda) {
+            const uint64_t chave = uint64_t { static_cast<uint32_t>(Perfil[i].X) } << 32
+                | static_cast<uint32_t>(Perfil[i].Y);
+            r[i] = primeiro.try_emplace(chave, static_cast<int32_t>(i)).first->second;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
+    std::span<const TPontoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+{
+    const auto n = static_cast<int64_t>(Perfil.size());
+    constexpr int64_t Max = std::numeric_limits<int32_t>::max();
+    if (Copias < 1 || n * Copias > Max || 2 * std::max<int64_t>(n - 1, 0) * Copias > Max)
+        return std::nullopt;
+
+    const std::vector<int32_t> repr = Representantes(Perfil, Opcoes.Solda);
+    const std::vector<TGiro> giros = Giros(Copias);
+    auto chave = [&](int64_t I, int64_t J) -> int32_t {
+        const int32_t r = repr[static_cast<std::size_t>(I)];
+        const bool eixo = Opcoes.Solda && Perfil[static_cast<std::size_t>(I)].X == 0;
+        return static_cast<int32_t>(eixo ? r : J * n + r);
+    };
+    auto ponto = [&](int64_t I, int64_t J) {
+        return Gira(Perfil[static_cast<std::size_t>(I)], giros[static_cast<std::size_t>(J)]);
+    };
+
+    TMalhaArquivo malha;
+    std::vector<int32_t> numero(static_cast<std::size_t>(n * Copias), -1);
+    std::vector<TTriangulo>& tris = malha.triangulos;
+    tris.reserve(static_cast<std::size_t>(2 * std::max<int64_t>(n - 1, 0) * Copias));
+    auto junta = [&](int64_t I1, int64_t J1, int64_t I2, int64_t J2, int64_t I3, int64_t J3) {
+        const TTriangulo t { chave(I1, J1), chave(I2, J2), chave(I3, J3) };
+        if (t.V1 == t.V2 || t.V2 == t.V3 || t.V1 == t.V3 || AreaNula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
+            return;
+        tris.push_back(t);
+        for (const int32_t k : { t.V1, t.V2, t.V3 })
+            numero[static_cast<std::size_t>(k)] = 0;
+    };
+    for (int64_t j = 0; j < Copias; ++j) {
+        const int64_t b = j + 1 == Copias ? 0 : j + 1;
+        for (int64_t i = 0; i + 1 < n; ++i) {
+            junta(i, j, i, b, i + 1, j);
+            junta(i, b, i + 1, b, i + 1, j);
+        }
+    }
+
+    int32_t proximo = 0;
+    for (std::size_t k = 0; k < numero.size(); ++k) {
+        if (numero[k] < 0)
+            continue;
+        numero[k] = proximo++;
+        const auto i = static_cast<int64_t>(k) % n, j = static_cast<int64_t>(k) / n;
+        malha.posicoes.push_back(NaArquivo(ponto(i, j), Opcoes));
+    }
+    for (TTriangulo& t : tris)
+        t = { numero[static_cast<std::size_t>(t.V1)], numero[static_cast<std::size_t>(t.V2)],
+            numero[static_cast<std::size_t>(t.V3)] };
+
+    malha.volume = VolumeAssinado(malha.posicoes, tris);
+    malha.caixa = CaixaDe(malha.posicoes);
+    malha.fechavel = PerfilFechado(Perfil);
+    malha.autointersectante = PerfilAutointersectante(Perfil);
+    if (malha.fechavel && malha.volume < 0) {
+        InverteTodos(tris);
+        malha.volume = -malha.volume;
+    }
+    if (Opcoes.Inverte) {
+        InverteTodos(tris);
+        malha.volume = -malha.volume;
+        malha.invertida = true;
+    }
+    return malha;
+}
+
+bool PerfilFechado(std::span<const TPontoPerfil> Perfil)
+{
+    if (Perfil.size() < 2)
+        return false;
+    return (Perfil.front().X == 0 && Perfil.back().X == 0) || Perfil.front() == Perfil.back();
+}
+
+namespace {
+
+__extension__ typedef __int128 TInteiroLongo;
+
+// The sign of (B - A) x (C - A), exact for any 32-bit coordinates.
+int Orientacao(const TPontoPerfil& A, const TPontoPerfil& B, const TPontoPerfil& C)
+{
+    const TInteiroLongo ux = int64_t { B.X } - A.X, uy = int64_t { B.Y } - A.Y;
+    const TInteiroLongo wx = int64_t { C.X } - A.X, wy = int64_t { C.Y } - A.Y;
+    const TInteiroLongo z = ux * wy - uy * wx;
+    return (z > 0) - (z < 0);
+}
+
+// True when C, known to be on the line through A and B, lies between them.
+bool Entre(const TPontoPerfil& A, const TPontoPerfil& B, const TPontoPerfil& C)
+{
+    return std::min(A.X, B.X) <= C.X && C.X <= std::max(A.X, B.X) && std::min(A.Y, B.Y) <= C.Y
+        && C.Y <= std::max(A.Y, B.Y);
+}
+
+struct TSegmento {
+    TPontoPerfil A, B;
+    int32_t MinY() const { return std::min(A.Y, B.Y); }
+    int32_t MaxY() const { return std::max(A.Y, B.Y); }
+};
+
+bool SeTocam(const TSegmento& S, const TSegmento& T)
+{
+    const int o1 = Orientacao(S.A, S.B, T.A), o2 = Orientacao(S.A, S.B, T.B);
+    const int o3 = Orientacao(T.A, T.B, S.A), o4 = Orientacao(T.A, T.B, S.B);
+    if (o1 * o2 < 0 && o3 * o4 < 0)
+        return true;
+    return (o1 == 0 && Entre(S.A, S.B, T.A)) || (o2 == 0 && Entre(S.A, S.B, T.B))
+        || (o3 == 0 && Entre(T.A, T.B, S.A)) || (o4 == 0 && Entre(T.A, T.B, S.B));
+}
+
+// Neighbours S then T (S.B is T.A) overlap beyond their common point when T
+// turns straight back along S.
+bool Dobram(const TSegmento& S, const TSegmento& T)
+{
+    if (Orientacao(S.A, S.B, T.B) != 0)
+        return false;
+    const int64_t dx = int64_t { S.B.X } - S.A.X, dy = int64_t { S.B.Y } - S.A.Y;
+    const int64_t ex = int64_t { T.B.X } - T.A.X, ey = int64_t { T.B.Y } - T.A.Y;
+    return static_cast<TInteiroLongo>(dx) * ex + static_cast<TInteiroLongo>(dy) * ey < 0;
+}
+
+} // namespace
+
+bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
+{
+    const bool direita = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X > 0; });
+    const bool esquerda = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X < 0; });
+    if (direita && esquerda)
+        return true;
+
+    // The closed loop, or the open polyline, without zero-length segments.
+    std::vector<TSegmento> seg;
+    for (std::size_t i = 0; i + 1 < Perfil.size(); ++i)
+        if (Perfil[i] != Perfil[i + 1])
+            seg.push_back({ Perfil[i], Perfil[i + 1] });
+    const bool fechado = PerfilFechado(Perfil);
+    if (fechado && Perfil.back() != Perfil.front())
+        seg.push_back({ Perfil.back(), Perfil.front() });
+    const std::size_t m = seg.size();
+    auto vizinhos = [&](std::size_t S, std::size_t T) {
+        return T == S + 1 || (fechado && m > 2 && S == 0 && T == m - 1);
+    };
+
+    // Only segments whose heights overlap can meet: sorted by their lowest
+    // point, each is compared with those that start below its top.
+    std::vector<std::size_t> ordem(m);
+    for (std::size_t i = 0; i < m; ++i)
+        ordem[i] = i;
+    std::sort(ordem.begin(), ordem.end(), [&](std::size_t A, std::size_t B) { return seg[A].MinY() < seg[B].MinY(); });
+    for (std::size_t a = 0; a < m; ++a)
+        for (std::size_t b = a + 1; b < m && seg[ordem[b]].MinY() <= seg[ordem[a]].MaxY(); ++b) {
+            const std::size_t s = std::min(ordem[a], ordem[b]), t = std::max(ordem[a], ordem[b]);
+            if (t == s + 1 ? Dobram(seg[s], seg[t])
+                           : vizinhos(s, t) ? Dobram(seg[t], seg[s]) : SeTocam(seg[s], seg[t]))
+                return true;
+        }
+    return false;
+}
+
+} // namespace RovelUnit

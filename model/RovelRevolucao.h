@@ -1,0 +1,97 @@
+// RovelRevolucao: the solid of revolution as the mesh files hold it, built
+// straight from the profile by a routine of its own.
+//
+// The window's generation (GeraSolido) drops every triangle whose doubled
+// area is below 0.1, which leaves holes next to the axis once the copies are
+// many, and it keeps the winding in which the profile was drawn. A file for a
+// slicer or a renderer needs neither: here a triangle is dropped only when it
+// is truly degenerate (two corners the same vertex, or exactly zero area),
+// only the vertices some triangle uses are kept, a closed solid is turned
+// outward, and the coordinates are put on the axes and in the units the
+// file's readers expect. The store and the text export are not touched.
+#pragma once
+
+#include "RovelUnit.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace RovelUnit {
+
+// Which axis of the file is up (the axis of revolution).
+enum class TEixo { Y, Z };
+
+struct TOpcoesMalha {
+    // Joins the points the revolution repeats: a profile point on the axis
+    // becomes one vertex for all copies, and profile points with equal
+    // coordinates become one vertex per copy. Without it there is one vertex
+    // per profile point and copy.
+    bool Solda = false;
+    // Reverses every face (after turning a closed solid outward).
+    bool Inverte = false;
+    TEixo Eixo = TEixo::Z;
+    // Multiplies every coordinate (a drawing unit is a millimetre at 1).
+    double Escala = 1.0;
+};
+
+// A corner of the mesh in the file's coordinates.
+struct TPosicao {
+    float x = 0, y = 0, z = 0;
+    bool operator==(const TPosicao&) const = default;
+};
+
+struct TCaixa {
+    TPosicao Min, Max;
+};
+
+class TMalhaArquivo {
+public:
+    // Turns Perfil in Copias equal steps about the axis, a positive angle
+    // carrying +X towards +Z, and joins neighbouring copies as the window
+    // does (the same two triangles a quad, the last copy joined to the
+    // first). Nothing when Copias is below 1 or the mesh would not fit 32-bit
+    // counts.
+    static std::optional<TMalhaArquivo> Gera(
+        std::span<const TPontoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
+
+    // The used vertices, copy by copy and in profile order within a copy.
+    const std::vector<TPosicao>& Posicoes() const { return posicoes; }
+    // Indices into Posicoes, in the winding written to the file.
+    const std::vector<TTriangulo>& Triangulos() const { return triangulos; }
+    // Signed volume enclosed, in the file's units (cubed): positive when the
+    // faces point outward.
+    double Volume() const { return volume; }
+    TCaixa Caixa() const { return caixa; }
+    // True when the profile closes (its ends lie on the axis, or it ends where
+    // it began), so the faces were turned to point out of the solid.
+    bool Fechavel() const { return fechavel; }
+    // True when the profile, closed along the axis, crosses or touches itself:
+    // the surface then passes through itself.
+    bool Autointersectante() const { return autointersectante; }
+    bool Invertida() const { return invertida; }
+
+private:
+    std::vector<TPosicao> posicoes;
+    std::vector<TTriangulo> triangulos;
+    double volume = 0;
+    TCaixa caixa;
+    bool fechavel = false;
+    bool autointersectante = false;
+    bool invertida = false;
+};
+
+// True when the profile closes along the axis: both ends on it (X = 0), or
+// its last point equal to its first.
+bool PerfilFechado(std::span<const TPontoPerfil> Perfil);
+
+// True when the profile crosses or touches itself, checked in the plane,
+// segment against segment: the profile's own segments and, when it closes
+// along the axis, the stretch of axis between its ends. A profile with points
+// on both sides of the axis crosses itself too (turned, it passes through the
+// axis). Two neighbouring segments meet only at their common point; folding
+// back over each other counts as touching.
+bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil);
+
+} // namespace RovelUnit
