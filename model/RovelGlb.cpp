@@ -31,7 +31,8 @@ protected:
     {
         for (std::streamsize feito = 0; feito < N;) {
             const auto n = std::min<std::streamsize>(N - feito, TEscritor::TamanhoBloco);
-            std::memcpy(escritor.Reserva(static_cast<std::size_t>(n)), Dados + feito, static_cast<std::size_t>(n));
+            std::memcpy(
+                escritor.Reserva(static_cast<std::size_t>(n)), Dados + feito, static_cast<std::size_t>(n));
             feito += n;
         }
         return N;
@@ -95,8 +96,8 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     buffer.data.resize(2 * bytes);
     std::size_t p = 0, q = bytes;
     for (const TTriangulo& t : Malha.Triangulos()) {
-        const TPosicao* canto[] = { &pos[static_cast<std::size_t>(t.V1)], &pos[static_cast<std::size_t>(t.V2)],
-            &pos[static_cast<std::size_t>(t.V3)] };
+        const TPosicao* canto[] = { &pos[static_cast<std::size_t>(t.V1)],
+            &pos[static_cast<std::size_t>(t.V2)], &pos[static_cast<std::size_t>(t.V3)] };
         TVertice n;
         CalculaNormal({ canto[0]->x, canto[0]->y, canto[0]->z }, { canto[1]->x, canto[1]->y, canto[1]->z },
             { canto[2]->x, canto[2]->y, canto[2]->z }, n);
@@ -117,8 +118,10 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
 
     const int posicoes = Acessor(modelo, Vista(modelo, 0, bytes), nv);
     const TCaixa caixa = Malha.Caixa();
-    modelo.accessors[static_cast<std::size_t>(posicoes)].minValues = { caixa.Min.x, caixa.Min.y, caixa.Min.z };
-    modelo.accessors[static_cast<std::size_t>(posicoes)].maxValues = { caixa.Max.x, caixa.Max.y, caixa.Max.z };
+    modelo.accessors[static_cast<std::size_t>(posicoes)].minValues
+        = { caixa.Min.x, caixa.Min.y, caixa.Min.z };
+    modelo.accessors[static_cast<std::size_t>(posicoes)].maxValues
+        = { caixa.Max.x, caixa.Max.y, caixa.Max.z };
     const int normais = Acessor(modelo, Vista(modelo, bytes, bytes), nv);
 
     tinygltf::Material material;

@@ -146,10 +146,6 @@ struct TLado {
     bool operator<(const TLado& L) const { return Outro < L.Outro; }
 };
 
-// Corners held at once: the vertices are taken in runs whose corners fit,
-// which keeps the check's memory small next to the mesh (12 bytes a corner).
-constexpr std::size_t CantosPorVez = std::size_t { 1 } << 22;
-
 // The check of the vertices from De up to Ate, whose corners Cantos holds
 // from Inicio[v - De] on: edges at their smaller vertex, fans, and the
 // triangles each edge joins.
@@ -207,7 +203,7 @@ private:
 // Each triangle is filed under its three corners; a vertex's corners then give
 // every side at it. An edge is counted at its smaller vertex; the fans of a
 // vertex are its corners joined through the edges they share.
-TVerificacao VerificaMalha(const TMalha& Malha)
+TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez)
 {
     TVerificacao r;
     r.NumVertices = Malha.NumVertices();
@@ -315,9 +311,10 @@ QString TVerificacao::Palavra() const
 QString TVerificacao::Texto() const
 {
     auto n = [](double V) { return QString::number(V, 'g', 7); };
-    return QStringLiteral("%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, "
-                          "%5 vértices não-manifold, %6 componentes, volume %7, caixa [%8, %9] x [%10, %11] x "
-                          "[%12, %13], %14")
+    return QStringLiteral(
+        "%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, "
+        "%5 vértices não-manifold, %6 componentes, volume %7, caixa [%8, %9] x [%10, %11] x "
+        "[%12, %13], %14")
         .arg(NumVertices)
         .arg(NumTriangulos)
         .arg(ArestasBorda)

@@ -159,8 +159,12 @@ struct TVerificacao {
 
 // Counts the edges, non-manifold vertices and components of Malha; the
 // geometric fields are left as they are. Reads the triangle list only, so it
-// may run on one thread while another writes the same mesh.
-TVerificacao VerificaMalha(const TMalha& Malha);
+// may run on one thread while another writes the same mesh. The vertices are
+// taken in runs whose triangle corners number at most CantosPorLote (a
+// vertex with more is a run of its own), each run one pass over the list:
+// 12 bytes a corner held at once, small next to the mesh.
+inline constexpr std::size_t CantosPorLote = std::size_t { 1 } << 22;
+TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez = CantosPorLote);
 
 // The check of a file mesh, with its geometry.
 TVerificacao VerificaMalha(const TMalhaArquivo& Malha);
@@ -193,7 +197,8 @@ void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquiv
 
 // EscreveMalha into NomeArquivo, replaced atomically: on failure the earlier
 // file is left as it was and EErroArquivo is thrown.
-void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
+void GravaMalha(
+    const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
 
 // The text format ("points.TXT") of Malha, with every face reversed when
 // Inverte; it lives with GravaArquivo in RovelArquivo.cpp.

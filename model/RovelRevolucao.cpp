@@ -115,8 +115,8 @@ std::vector<int32_t> Representantes(std::span<const TPontoPerfil> Perfil, bool S
     for (std::size_t i = 0; i < Perfil.size(); ++i) {
         r[i] = static_cast<int32_t>(i);
         if (Solda) {
-            const uint64_t chave = uint64_t { static_cast<uint32_t>(Perfil[i].X) } << 32
-                | static_cast<uint32_t>(Perfil[i].Y);
+            const uint64_t chave
+                = uint64_t { static_cast<uint32_t>(Perfil[i].X) } << 32 | static_cast<uint32_t>(Perfil[i].Y);
             r[i] = primeiro.try_emplace(chave, static_cast<int32_t>(i)).first->second;
         }
     }
@@ -150,7 +150,8 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
     tris.reserve(static_cast<std::size_t>(2 * std::max<int64_t>(n - 1, 0) * Copias));
     auto junta = [&](int64_t I1, int64_t J1, int64_t I2, int64_t J2, int64_t I3, int64_t J3) {
         const TTriangulo t { chave(I1, J1), chave(I2, J2), chave(I3, J3) };
-        if (t.V1 == t.V2 || t.V2 == t.V3 || t.V1 == t.V3 || AreaNula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
+        if (t.V1 == t.V2 || t.V2 == t.V3 || t.V1 == t.V3
+            || AreaNula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
             return;
         tris.push_back(t);
         for (const int32_t k : { t.V1, t.V2, t.V3 })
@@ -250,8 +251,10 @@ bool Dobram(const TSegmento& S, const TSegmento& T)
 
 bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
 {
-    const bool direita = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X > 0; });
-    const bool esquerda = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X < 0; });
+    const bool direita
+        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X > 0; });
+    const bool esquerda
+        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X < 0; });
     if (direita && esquerda)
         return true;
 
@@ -273,12 +276,14 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
     std::vector<std::size_t> ordem(m);
     for (std::size_t i = 0; i < m; ++i)
         ordem[i] = i;
-    std::sort(ordem.begin(), ordem.end(), [&](std::size_t A, std::size_t B) { return seg[A].MinY() < seg[B].MinY(); });
+    std::sort(ordem.begin(), ordem.end(),
+        [&](std::size_t A, std::size_t B) { return seg[A].MinY() < seg[B].MinY(); });
     for (std::size_t a = 0; a < m; ++a)
         for (std::size_t b = a + 1; b < m && seg[ordem[b]].MinY() <= seg[ordem[a]].MaxY(); ++b) {
             const std::size_t s = std::min(ordem[a], ordem[b]), t = std::max(ordem[a], ordem[b]);
-            if (t == s + 1 ? Dobram(seg[s], seg[t])
-                           : vizinhos(s, t) ? Dobram(seg[t], seg[s]) : SeTocam(seg[s], seg[t]))
+            if (t == s + 1           ? Dobram(seg[s], seg[t])
+                    : vizinhos(s, t) ? Dobram(seg[t], seg[s])
+                                     : SeTocam(seg[s], seg[t]))
                 return true;
         }
     return false;

@@ -11,8 +11,10 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <vector>
 
 namespace RovelUnit {
@@ -74,6 +76,35 @@ extern "C" uint32_t Posiciona(uint64_t Posicao, void* Usuario)
     }
 }
 
+// The production extension asks for a UUID on the object, the build and its
+// item. They are made from the mesh itself (a 128-bit FNV-1a hash of its
+// coordinates and corners, and of the part's role), as a version 8 UUID, so
+// the same solid always gives the same file.
+std::string Uuid(const TMalhaArquivo& Malha, const char* Papel)
+{
+    __extension__ typedef unsigned __int128 TNatural128;
+    constexpr TNatural128 Primo = (TNatural128 { 0x0000000001000000u } << 64) | 0x000000000000013Bu;
+    TNatural128 h = (TNatural128 { 0x6c62272e07bb0142u } << 64) | 0x62b821756295c58du;
+    auto mistura = [&h](const void* Dados, std::size_t N) {
+        for (std::size_t i = 0; i < N; ++i) {
+            h ^= static_cast<const unsigned char*>(Dados)[i];
+            h *= Primo;
+        }
+    };
+    mistura(Papel, std::strlen(Papel));
+    mistura(Malha.Posicoes().data(), Malha.Posicoes().size() * sizeof(TPosicao));
+    mistura(Malha.Triangulos().data(), Malha.Triangulos().size() * sizeof(TTriangulo));
+    unsigned char b[16];
+    for (int i = 0; i < 16; ++i)
+        b[i] = static_cast<unsigned char>(h >> (8 * (15 - i)));
+    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x80);
+    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+    char texto[37];
+    std::snprintf(texto, sizeof texto, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+        b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+    return texto;
+}
+
 [[noreturn]] void Recusa(const TEscritor& Escritor, PLib3MFBase* Objeto, const char* Etapa)
 {
     DWORD codigo = 0;
@@ -81,7 +112,8 @@ extern "C" uint32_t Posiciona(uint64_t Posicao, void* Usuario)
     if (Objeto)
         lib3mf_getlasterror(Objeto, &codigo, &mensagem);
     throw EErroArquivo(QFileInfo(Escritor.NomeArquivo()).absoluteFilePath(),
-        QStringLiteral("3MF: %1 (%2)").arg(QString::fromUtf8(Etapa), QString::fromUtf8(mensagem ? mensagem : "")));
+        QStringLiteral("3MF: %1 (%2)")
+            .arg(QString::fromUtf8(Etapa), QString::fromUtf8(mensagem ? mensagem : "")));
 }
 
 } // namespace
@@ -98,6 +130,9 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     if (lib3mf_model_addbasematerialgroup(modelo.Get(), &materiais) != 0
         || lib3mf_basematerial_addmaterialutf8(materiais.Get(), "Rovel", static_cast<BYTE>(Cor.R),
                static_cast<BYTE>(Cor.G), static_cast<BYTE>(Cor.B), &indice)
+            != 0
+        || lib3mf_basematerial_setdisplaycolorrgba(materiais.Get(), indice, static_cast<BYTE>(Cor.R),
+               static_cast<BYTE>(Cor.G), static_cast<BYTE>(Cor.B), 255)
             != 0
         || lib3mf_basematerial_getresourceid(materiais.Get(), &grupo) != 0)
         Recusa(Escritor, modelo.Get(), "material");
@@ -116,6 +151,9 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     if (lib3mf_model_addmeshobject(modelo.Get(), &objeto) != 0)
         Recusa(Escritor, modelo.Get(), "objeto");
     lib3mf_object_setnameutf8(objeto.Get(), "Solido de revolucao");
+    if (lib3mf_object_setuuidutf8(objeto.Get(), Uuid(Malha, "objeto").c_str()) != 0
+        || lib3mf_model_setbuilduuidutf8(modelo.Get(), Uuid(Malha, "montagem").c_str()) != 0)
+        Recusa(Escritor, objeto.Get(), "identificador");
     if (lib3mf_meshobject_setgeometry(objeto.Get(), vertices.data(), static_cast<DWORD>(vertices.size()),
             triangulos.data(), static_cast<DWORD>(triangulos.size()))
         != 0)
@@ -129,6 +167,7 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
 
     TRecurso item, escritor3mf;
     if (lib3mf_model_addbuilditem(modelo.Get(), objeto.Get(), nullptr, &item) != 0
+        || lib3mf_builditem_setuuidutf8(item.Get(), Uuid(Malha, "item").c_str()) != 0
         || lib3mf_model_querywriter(modelo.Get(), "3mf", &escritor3mf) != 0)
         Recusa(Escritor, modelo.Get(), "montagem");
     TDestino destino { Escritor, nullptr };

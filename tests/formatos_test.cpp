@@ -1,27 +1,23 @@
-// The mesh files, read back byte by byte: what each format fixes (headers,
-// counts, record sizes) and that every record holds the store's values, the
-// STL normals being exactly the ones the view draws with.
-#include "RovelDesenho.h"
+// The mesh files byte by byte: a small solid in every format against files
+// checked in (read by outside readers when they were made), and what each
+// format fixes whatever the solid: STL's header, counts and outward unit
+// normals, reversed faces, the text format of a welded store, and the error
+// of a write that cannot happen.
 #include "RovelMalha.h"
+#include "RovelRevolucao.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 using namespace RovelUnit;
 
 namespace {
-
-// A cone closed at the base: its tip and the base's centre lie on the axis.
-void GeraCone()
-{
-    const std::vector<TPontoPerfil> perfil = { { 0, 100 }, { 80, -60 }, { 50, -100 }, { 0, -100 } };
-    ASSERT_TRUE(GeraSolido(perfil, 4, 360.0 / 12));
-}
 
 template <typename T> T Le(const QByteArray& Dados, qsizetype Posicao)
 {
@@ -30,122 +26,108 @@ template <typename T> T Le(const QByteArray& Dados, qsizetype Posicao)
     return v;
 }
 
-// What the mesh files hold for a coordinate: a float, zero without a sign.
-float Posicao(double V)
+QByteArray LeArquivo(const QString& Caminho)
 {
-    return static_cast<float>(V) + 0.0f;
+    QFile f(Caminho);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << Caminho.toStdString();
+    return f.readAll();
+}
+
+// Four copies of a three-point profile from the axis to the axis: welded, an
+// octahedron of 6 vertices and 8 faces.
+TMalhaArquivo Octaedro(TFormatoMalha Formato, bool Inverte = false)
+{
+    const std::vector<TPontoPerfil> perfil = { { 0, 50 }, { 40, 0 }, { 0, -50 } };
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    opcoes.Inverte = Inverte;
+    opcoes.Eixo = EixoPadrao(Formato);
+    opcoes.Escala = EscalaPadrao(Formato);
+    return *TMalhaArquivo::Gera(perfil, 4, opcoes);
 }
 
 class Formatos : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        GeraCone();
-    }
-    QByteArray Grava(TFormatoMalha Formato, const TMalha& Malha, bool Inverte = false)
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    QByteArray Grava(TFormatoMalha Formato, const TMalhaArquivo& Malha)
     {
         const QString caminho = dir.filePath(QStringLiteral("malha"));
-        GravaMalha(caminho, Formato, Malha, Inverte);
-        QFile f(caminho);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
-        return f.readAll();
+        GravaMalha(caminho, Formato, Malha);
+        return LeArquivo(caminho);
     }
 
     QTemporaryDir dir;
 };
 
-TEST_F(Formatos, StlFacetsCarryTheViewsNormalsAndCorners)
+TEST_F(Formatos, EveryFormatMatchesItsReferenceFile)
+{
+    const struct {
+        TFormatoMalha formato;
+        const char* arquivo;
+    } casos[] = {
+        { TFormatoMalha::Stl, "octaedro.stl" },
+        { TFormatoMalha::Obj, "octaedro.obj" },
+        { TFormatoMalha::Ply, "octaedro.ply" },
+        { TFormatoMalha::Tmf, "octaedro.3mf" },
+        { TFormatoMalha::Glb, "octaedro.glb" },
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(Grava(c.formato, Octaedro(c.formato)),
+            LeArquivo(QString::fromUtf8(ROVEL_TEST_DATA "/") + QLatin1String(c.arquivo)))
+            << c.arquivo;
+}
+
+// Every facet: a unit normal that agrees with its corners' winding and points
+// away from the solid's centre, standing on Z.
+TEST_F(Formatos, StlFacetsHaveOutwardUnitNormals)
 {
     for (const bool inverte : { false, true }) {
-        const QByteArray stl = Grava(TFormatoMalha::Stl, TMalha(), inverte);
-        ASSERT_EQ(stl.size(), 84 + 50 * NumTriangulos);
+        const QByteArray stl = Grava(TFormatoMalha::Stl, Octaedro(TFormatoMalha::Stl, inverte));
+        ASSERT_EQ(stl.size(), 84 + 50 * 8);
         EXPECT_FALSE(stl.startsWith("solid")) << "a binary header must not look like a text STL";
-        EXPECT_EQ(Le<uint32_t>(stl, 80), static_cast<uint32_t>(NumTriangulos));
-
-        qsizetype p = 84;
-        PercorreSolido(
-            inverte ? 0 : 1, [&](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
-                EXPECT_EQ(Le<float>(stl, p), static_cast<float>(N.x));
-                EXPECT_EQ(Le<float>(stl, p + 4), static_cast<float>(N.y));
-                EXPECT_EQ(Le<float>(stl, p + 8), static_cast<float>(N.z));
-                // Reversed faces are written corner by corner in reverse, so that
-                // the winding agrees with the normal.
-                const TVertice* cantos[] = { &A, &B, &C };
-                for (int k = 0; k < 3; ++k) {
-                    const TVertice& v = *cantos[inverte ? 2 - k : k];
-                    const qsizetype q = p + 12 + 12 * k;
-                    EXPECT_EQ(Le<float>(stl, q), Posicao(v.x));
-                    EXPECT_EQ(Le<float>(stl, q + 4), Posicao(v.y));
-                    EXPECT_EQ(Le<float>(stl, q + 8), Posicao(v.z));
-                }
-                EXPECT_EQ(Le<uint16_t>(stl, p + 48), 0);
-                p += 50;
-            });
+        EXPECT_EQ(Le<uint32_t>(stl, 80), 8u);
+        for (qsizetype p = 84; p < stl.size(); p += 50) {
+            float v[12];
+            std::memcpy(v, stl.constData() + p, sizeof v);
+            const float ux = v[6] - v[3], uy = v[7] - v[4], uz = v[8] - v[5];
+            const float wx = v[9] - v[3], wy = v[10] - v[4], wz = v[11] - v[5];
+            const float cx = uy * wz - uz * wy, cy = uz * wx - ux * wz, cz = ux * wy - uy * wx;
+            EXPECT_NEAR(std::hypot(v[0], v[1], v[2]), 1.0, 1e-6);
+            EXPECT_GT(v[0] * cx + v[1] * cy + v[2] * cz, 0) << "normal against the winding";
+            const float fora
+                = v[0] * (v[3] + v[6] + v[9]) + v[1] * (v[4] + v[7] + v[10]) + v[2] * (v[5] + v[8] + v[11]);
+            EXPECT_EQ(fora > 0, !inverte);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_LE(std::abs(v[5 + 3 * k]), 50.0f);
+            EXPECT_EQ(Le<uint16_t>(stl, p + 48), 0);
+        }
     }
 }
 
-TEST_F(Formatos, PlyHeaderCountsAndRecords)
+TEST_F(Formatos, ReversedFacesListTheirCornersBackwards)
 {
-    const TMalha malha = TMalha::Solda();
-    const QByteArray ply = Grava(TFormatoMalha::Ply, malha);
-    const QByteArray cabecalho = QByteArrayLiteral("ply\nformat binary_little_endian 1.0\n"
-                                                   "comment Rovel: solido de revolucao\nelement vertex 26\n"
-                                                   "property float x\nproperty float y\nproperty float z\n"
-                                                   "element face 48\nproperty list uchar int vertex_indices\n"
-                                                   "end_header\n");
-    ASSERT_TRUE(ply.startsWith(cabecalho));
-    ASSERT_EQ(malha.NumVertices(), 26);
-    ASSERT_EQ(malha.NumTriangulos(), 48);
-    ASSERT_EQ(ply.size(), cabecalho.size() + 12 * 26 + 13 * 48);
-
-    qsizetype p = cabecalho.size();
-    malha.PercorreVertices([&](const TVertice& V) {
-        EXPECT_EQ(Le<float>(ply, p), Posicao(V.x));
-        EXPECT_EQ(Le<float>(ply, p + 4), Posicao(V.y));
-        EXPECT_EQ(Le<float>(ply, p + 8), Posicao(V.z));
-        p += 12;
-    });
-    malha.PercorreTriangulos([&](int32_t A, int32_t B, int32_t C) {
-        EXPECT_EQ(ply[p], 3);
-        EXPECT_EQ(Le<int32_t>(ply, p + 1), A);
-        EXPECT_EQ(Le<int32_t>(ply, p + 5), B);
-        EXPECT_EQ(Le<int32_t>(ply, p + 9), C);
-        p += 13;
-    });
-}
-
-TEST_F(Formatos, ObjListsVerticesAndOneBasedFaces)
-{
-    for (const bool inverte : { false, true }) {
-        const TMalha malha = TMalha::Solda();
-        const QList<QByteArray> linhas = Grava(TFormatoMalha::Obj, malha, inverte).split('\n');
-        ASSERT_EQ(linhas.size(), 1 + 26 + 48 + 1);
-        EXPECT_TRUE(linhas.front().startsWith("# "));
-        EXPECT_EQ(linhas.back(), "");
-
-        int i = 1;
-        malha.PercorreVertices([&](const TVertice& V) {
-            const QList<QByteArray> c = linhas[i++].split(' ');
-            ASSERT_EQ(c.size(), 4);
-            EXPECT_EQ(c[0], "v");
-            EXPECT_EQ(c[1].toFloat(), Posicao(V.x));
-            EXPECT_EQ(c[2].toFloat(), Posicao(V.y));
-            EXPECT_EQ(c[3].toFloat(), Posicao(V.z));
-        });
-        malha.PercorreTriangulos([&](int32_t A, int32_t B, int32_t C) {
-            if (inverte)
-                std::swap(A, C);
-            EXPECT_EQ(linhas[i++],
-                "f " + QByteArray::number(A + 1) + ' ' + QByteArray::number(B + 1) + ' '
-                    + QByteArray::number(C + 1));
-        });
+    const QList<QByteArray> direto = Grava(TFormatoMalha::Obj, Octaedro(TFormatoMalha::Obj)).split('\n');
+    const QList<QByteArray> inverso
+        = Grava(TFormatoMalha::Obj, Octaedro(TFormatoMalha::Obj, true)).split('\n');
+    ASSERT_EQ(direto.size(), 1 + 6 + 8 + 1);
+    ASSERT_EQ(inverso.size(), direto.size());
+    for (qsizetype i = 0; i < direto.size(); ++i) {
+        if (!direto[i].startsWith("f ")) {
+            EXPECT_EQ(inverso[i], direto[i]);
+            continue;
+        }
+        const QList<QByteArray> a = direto[i].split(' '), b = inverso[i].split(' ');
+        EXPECT_EQ(b, (QList<QByteArray> { "f", a[3], a[2], a[1] }));
     }
 }
 
-TEST_F(Formatos, TextFormatOfAWeldedMeshListsItsOwnVertices)
+TEST_F(Formatos, TextFormatOfAWeldedStoreListsItsOwnVertices)
 {
-    const QList<QByteArray> linhas = Grava(TFormatoMalha::Texto, TMalha::Solda()).split('\n');
+    const std::vector<TPontoPerfil> cone = { { 0, 100 }, { 80, -60 }, { 50, -100 }, { 0, -100 } };
+    ASSERT_TRUE(GeraSolido(cone, 4, 360.0 / 12));
+    const QString caminho = dir.filePath(QStringLiteral("points.TXT"));
+    GravaTexto(caminho, TMalha::Solda(), false);
+    const QList<QByteArray> linhas = LeArquivo(caminho).split('\n');
     EXPECT_EQ(linhas[1], "VERTICES 26\r");
     EXPECT_EQ(linhas[2], "0.00 100.00 0.00\r");
     EXPECT_EQ(linhas[2 + 26], "FACES 48\r");
@@ -155,12 +137,14 @@ TEST_F(Formatos, TextFormatOfAWeldedMeshListsItsOwnVertices)
 
 TEST_F(Formatos, FailedWriteRaisesWithTheFileName)
 {
-    const QString caminho = dir.filePath(QStringLiteral("nao/existe.stl"));
-    try {
-        GravaMalha(caminho, TFormatoMalha::Stl, TMalha(), false);
-        FAIL() << "no error raised";
-    } catch (const EErroArquivo& e) {
-        EXPECT_EQ(e.Arquivo(), caminho);
+    for (const TFormatoMalha formato : { TFormatoMalha::Stl, TFormatoMalha::Tmf, TFormatoMalha::Glb }) {
+        const QString caminho = dir.filePath(QStringLiteral("nao/existe"));
+        try {
+            GravaMalha(caminho, formato, Octaedro(formato));
+            ADD_FAILURE() << "no error raised";
+        } catch (const EErroArquivo& e) {
+            EXPECT_EQ(e.Arquivo(), caminho);
+        }
     }
 }
 

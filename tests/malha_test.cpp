@@ -103,29 +103,65 @@ INSTANTIATE_TEST_SUITE_P(Casos, FormaConhecida, testing::ValuesIn(CasosForma), [
 TEST(Verificacao, WeldedSphereIsClosedWithEulerCharacteristicTwo)
 {
     Gera(Esfera(37, 100), 36);
-    const TVerificacao v = VerificaMalha(TMalha::Solda());
+    TVerificacao v = VerificaMalha(TMalha::Solda());
+    MedeArmazem(v);
     EXPECT_TRUE(v.SemBorda());
     EXPECT_EQ(v.Euler(), 2);
-    EXPECT_EQ(
-        v.Texto(), "1262 vértices, 2520 triângulos, 0 arestas de borda, 0 arestas não-manifold, fechada");
+    EXPECT_EQ(v.Texto(),
+        "1262 vértices, 2520 triângulos, 0 arestas de borda, 0 arestas não-manifold, 0 vértices "
+        "não-manifold, 1 componentes, volume 4174381, caixa [-100, 100] x [-100, 100] x [-100, 100], "
+        "fechada");
 }
 
-// Large enough for several batches of the check, and with poles of more
-// sides than a vertex has slots.
-TEST(Verificacao, LargeSolidsSpanSeveralBatches)
+// Solids checked in one run of vertices and in several (down to runs
+// smaller than a pole's corners): the counts must not change.
+TEST(Verificacao, RunsOfVerticesGiveTheSameCounts)
 {
-    const int n = 1500, c = 400;
+    const int n = 500, c = 200;
+    auto confere = [](const TVerificacao& A, const TVerificacao& B) {
+        EXPECT_EQ(A.NumArestas, B.NumArestas);
+        EXPECT_EQ(A.ArestasBorda, B.ArestasBorda);
+        EXPECT_EQ(A.ArestasNaoManifold, B.ArestasNaoManifold);
+        EXPECT_EQ(A.VerticesNaoManifold, B.VerticesNaoManifold);
+        EXPECT_EQ(A.Componentes, B.Componentes);
+    };
     Gera(Esfera(n, 100000), c);
-    TVerificacao v = VerificaMalha(TMalha::Solda());
+    const TVerificacao v = VerificaMalha(TMalha::Solda());
     EXPECT_EQ(v.NumVertices, int64_t { n - 2 } * c + 2);
     EXPECT_TRUE(v.SemBorda());
     EXPECT_EQ(v.Euler(), 2);
+    EXPECT_EQ(v.Componentes, 1);
+    // The poles have 2 x 200 corners: runs of 300 take them on their own.
+    for (const std::size_t lote : { 200000, 50000 })
+        confere(VerificaMalha(TMalha::Solda(), lote), v);
+    Gera(Esfera(7, 100), c);
+    const TVerificacao pequena = VerificaMalha(TMalha::Solda());
+    for (const std::size_t lote : { 300, 1 })
+        confere(VerificaMalha(TMalha::Solda(), lote), pequena);
 
     Gera(Parede(n, 5000), c);
-    v = VerificaMalha(TMalha());
-    EXPECT_EQ(v.ArestasBorda, 2 * c);
+    const TVerificacao w = VerificaMalha(TMalha());
+    EXPECT_EQ(w.ArestasBorda, 2 * c);
+    EXPECT_EQ(w.ArestasNaoManifold, 0);
+    EXPECT_EQ(w.Euler(), 0);
+    confere(VerificaMalha(TMalha(), 1000), w);
+}
+
+// Two tetrahedra sharing one corner: every edge is manifold, the shared
+// vertex is not, and the triangles fall into two components.
+TEST(Verificacao, SolidsTouchingAtAVertex)
+{
+    Vertices.assign(7, {});
+    NumVertices = 7;
+    Triangulos = { { 0, 2, 1 }, { 0, 1, 3 }, { 1, 2, 3 }, { 0, 3, 2 }, { 0, 5, 4 }, { 0, 4, 6 }, { 4, 5, 6 },
+        { 0, 6, 5 } };
+    NumTriangulos = 8;
+    const TVerificacao v = VerificaMalha(TMalha());
+    EXPECT_EQ(v.ArestasBorda, 0);
     EXPECT_EQ(v.ArestasNaoManifold, 0);
-    EXPECT_EQ(v.Euler(), 0);
+    EXPECT_EQ(v.VerticesNaoManifold, 1);
+    EXPECT_EQ(v.Componentes, 2);
+    EXPECT_EQ(v.Palavra(), "não-manifold");
 }
 
 // Every edge of a triangle list counted plainly, one map entry per edge.

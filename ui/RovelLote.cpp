@@ -207,7 +207,8 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
         const double f = parser.value(escala).toDouble(&ok);
         if (!ok || !std::isfinite(f) || !(f > 0))
             return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--escala espera um número maior que zero, não \"%1\"").arg(parser.value(escala)));
+                QStringLiteral("--escala espera um número maior que zero, não \"%1\"")
+                    .arg(parser.value(escala)));
         pedido.Escala = f;
     }
     if (pedido.Formato.Formato == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
@@ -218,7 +219,8 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
 
 QString GrandeDemais(std::size_t Pontos, int32_t Copias)
 {
-    return QStringLiteral("%1 pontos com %2 cópias dão um sólido grande demais (mais de %3 vértices ou triângulos)")
+    return QStringLiteral(
+        "%1 pontos com %2 cópias dão um sólido grande demais (mais de %3 vértices ou triângulos)")
         .arg(Pontos)
         .arg(Copias)
         .arg(std::numeric_limits<int32_t>::max());
@@ -227,7 +229,8 @@ QString GrandeDemais(std::size_t Pontos, int32_t Copias)
 // Writes through Grava while the check runs on a second thread (both only
 // read the mesh). The file is replaced only when both are done, so a check
 // that fails leaves no file behind either.
-template <typename TGrava> std::variant<TVerificacao, int> GravaVerificando(
+template <typename TGrava>
+std::variant<TVerificacao, int> GravaVerificando(
     const TPedido& Pedido, TGrava&& Grava, std::function<TVerificacao()> Verifica)
 {
     try {
@@ -279,10 +282,12 @@ std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std:
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
     if (malha->Triangulos().empty())
         return Erro(SaidaEntradaInvalida,
-            QStringLiteral("o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
-                           "malha vazia, nada foi gravado"));
+            QStringLiteral(
+                "o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
+                "malha vazia, nada foi gravado"));
     return GravaVerificando(
-        Pedido, [&](TEscritor& E) { EscreveMalha(E, formato, *malha); }, [&] { return VerificaMalha(*malha); });
+        Pedido, [&](TEscritor& E) { EscreveMalha(E, formato, *malha); },
+        [&] { return VerificaMalha(*malha); });
 }
 
 int Executa(const TPedido& Pedido)
@@ -301,9 +306,11 @@ int Executa(const TPedido& Pedido)
     const TVerificacao& v = std::get<TVerificacao>(resultado);
     Escreve(stdout, QStringLiteral("%1: %2").arg(Pedido.Saida, v.Texto()));
     if (v.Palavra() == QLatin1String("autointersectante"))
-        Erro(0, QStringLiteral("aviso: o perfil cruza a si mesmo; a superfície gravada em \"%1\" passa através de "
-                               "si mesma")
-                    .arg(Pedido.Saida));
+        Erro(0,
+            QStringLiteral(
+                "aviso: o perfil cruza a si mesmo; a superfície gravada em \"%1\" passa através de "
+                "si mesma")
+                .arg(Pedido.Saida));
     return 0;
 }
 

@@ -583,12 +583,14 @@ void TForm1::ExportarMalhaClick()
             std::span(Perfil.data(), static_cast<std::size_t>(NumPontos)), Perfis->Value(), opcoes);
         if (!malha || malha->Triangulos().empty()) {
             MostraMensagem(TTipoMensagem::Informacao,
-                QStringLiteral("O perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia "
-                               "só): a malha ficaria vazia e não foi gravada."));
+                QStringLiteral(
+                    "O perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia "
+                    "só): a malha ficaria vazia e não foi gravada."));
             return;
         }
         verificacao = VerificaMalha(*malha);
-        GravaMalha(escolha->Arquivo, escolha->Formato, *malha, { CorR->Value(), CorG->Value(), CorB->Value() });
+        GravaMalha(
+            escolha->Arquivo, escolha->Formato, *malha, { CorR->Value(), CorG->Value(), CorB->Value() });
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
@@ -600,7 +602,8 @@ void TForm1::ExportarMalhaClick()
     QString texto = QStringLiteral("Malha gravada em \"%1\":\n%2")
                         .arg(QFileInfo(escolha->Arquivo).fileName(), verificacao.Texto());
     if (verificacao.Palavra() == QLatin1String("autointersectante"))
-        texto += QStringLiteral("\n\nAtenção: o perfil cruza a si mesmo, e a superfície passa através de si mesma.");
+        texto += QStringLiteral(
+            "\n\nAtenção: o perfil cruza a si mesmo, e a superfície passa através de si mesma.");
     MostraMensagem(TTipoMensagem::Informacao, texto);
 }
 

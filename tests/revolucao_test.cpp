@@ -1,0 +1,244 @@
+// The mesh the files hold: generated from the profile, checked by the surface
+// check, for a table of profiles whose shape says what the check must find
+// (closed, open, pinched, crossing itself, empty), and the rules of the
+// generation itself: which triangles and vertices it drops, the orientation
+// of closed solids, the axes and the scale, and the extremes of copies and
+// coordinates.
+#include "RovelMalha.h"
+#include "RovelRevolucao.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <string>
+#include <vector>
+
+using namespace RovelUnit;
+
+namespace {
+
+using TPerfil = std::vector<TPontoPerfil>;
+
+// A half circle of N points from (0, R) down to (0, -R).
+TPerfil Esfera(int N, int R)
+{
+    TPerfil p;
+    for (int i = 0; i < N; ++i) {
+        const double a = std::numbers::pi * i / (N - 1);
+        p.push_back({ static_cast<int32_t>(std::lround(R * std::sin(a))),
+            static_cast<int32_t>(std::lround(R * std::cos(a))) });
+    }
+    return p;
+}
+
+TPerfil Reverso(TPerfil P)
+{
+    return { P.rbegin(), P.rend() };
+}
+
+const TPerfil Vaso
+    = { { 0, 100 }, { 30, 100 }, { 45, 60 }, { 35, 20 }, { 60, -60 }, { 50, -100 }, { 0, -100 } };
+// A square ring off the axis that ends where it began: a torus of genus 1.
+const TPerfil Anel = { { 50, 10 }, { 70, 10 }, { 70, -10 }, { 50, -10 }, { 50, 10 } };
+
+TVerificacao Verifica(const TPerfil& Perfil, int32_t Copias, bool Solda = true)
+{
+    TOpcoesMalha opcoes;
+    opcoes.Solda = Solda;
+    const auto malha = TMalhaArquivo::Gera(Perfil, Copias, opcoes);
+    EXPECT_TRUE(malha.has_value());
+    return malha ? VerificaMalha(*malha) : TVerificacao {};
+}
+
+struct TCaso {
+    const char* nome;
+    TPerfil perfil;
+    int32_t copias;
+    const char* palavra;
+    int64_t verticesNaoManifold, componentes, euler;
+};
+
+void PrintTo(const TCaso& Caso, std::ostream* Saida)
+{
+    *Saida << Caso.nome;
+}
+
+// Welded meshes. A closed solid of genus 0 has Euler characteristic 2, a
+// ring 0, a disc-like open surface 1, a tube 0.
+const TCaso Casos[] = {
+    { "sphere drawn downwards", Esfera(5, 100), 36, "fechada", 0, 1, 2 },
+    { "sphere drawn upwards", Reverso(Esfera(5, 100)), 36, "fechada", 0, 1, 2 },
+    { "vase", Vaso, 36, "fechada", 0, 1, 2 },
+    { "thin triangles by the axis, 90 copies", { { 0, 100 }, { 40, 100 }, { 40, 40 }, { 1, 1 }, { 0, 0 } },
+        90, "fechada", 0, 1, 2 },
+    { "thin triangles by the axis, 360 copies", { { 0, 100 }, { 40, 100 }, { 40, 40 }, { 1, 1 }, { 0, 0 } },
+        360, "fechada", 0, 1, 2 },
+    { "ring off the axis", Anel, 24, "fechada", 0, 1, 0 },
+    { "closed cone", { { 0, 100 }, { 80, -100 }, { 0, -100 } }, 12, "fechada", 0, 1, 2 },
+    { "three copies", Esfera(7, 50), 3, "fechada", 0, 1, 2 },
+    // Two solids touching at the axis point between them.
+    { "pinch on the axis",
+        { { 0, 100 }, { 40, 100 }, { 40, 20 }, { 0, 0 }, { 40, -20 }, { 40, -100 }, { 0, -100 } }, 36,
+        "não-manifold", 1, 2, 3 },
+    { "profile crossing itself",
+        { { 0, 100 }, { 60, 100 }, { 20, 0 }, { 60, -100 }, { 20, 100 }, { 0, -100 } }, 36,
+        "autointersectante", 0, 1, 2 },
+    { "open cone", { { 0, 100 }, { 80, -100 } }, 12, "aberta", 0, 1, 1 },
+    { "tube", { { 60, 50 }, { 60, 0 }, { 60, -50 } }, 10, "aberta", 0, 1, 0 },
+    { "one point", { { 30, 0 } }, 6, "vazia", 0, 0, 6 },
+    { "points on the axis only", { { 0, 50 }, { 0, -50 } }, 6, "vazia", 0, 0, 2 },
+    { "one copy", Esfera(5, 100), 1, "vazia", 0, 0, 0 },
+};
+
+class FormaDoArquivo : public testing::TestWithParam<TCaso> { };
+
+TEST_P(FormaDoArquivo, CheckFindsWhatTheShapeIs)
+{
+    const TCaso& caso = GetParam();
+    const TVerificacao v = Verifica(caso.perfil, caso.copias);
+    EXPECT_EQ(v.Palavra().toStdString(), caso.palavra) << v.Texto().toStdString();
+    EXPECT_EQ(v.VerticesNaoManifold, caso.verticesNaoManifold);
+    EXPECT_EQ(v.Componentes, caso.componentes);
+    if (v.NumTriangulos > 0) {
+        EXPECT_EQ(v.Euler(), caso.euler);
+    }
+    if (std::string(caso.palavra) == "fechada") {
+        EXPECT_GT(v.Volume, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, FormaDoArquivo, testing::ValuesIn(Casos), [](const auto& Info) {
+    std::string nome;
+    for (const char c : std::string(Info.param.nome))
+        nome += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return nome;
+});
+
+// The sphere of many points whose near-axis triangles the window drops.
+TEST(MalhaArquivo, LargeSphereIsClosedAtManyCopies)
+{
+    const TPerfil esfera = Esfera(10000, 4000);
+    const TVerificacao v = Verifica(esfera, 360);
+    EXPECT_EQ(v.Palavra(), "fechada") << v.Texto().toStdString();
+    const double exato = 4.0 / 3 * std::numbers::pi * std::pow(4000.0, 3);
+    EXPECT_NEAR(v.Volume, exato, 1e-3 * exato);
+}
+
+// Closed at the extremes the promise covers: from 3 to 100,000 copies, and
+// coordinates anywhere in 32 bits.
+TEST(MalhaArquivo, ClosedAtExtremeCopiesAndCoordinates)
+{
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    const TPerfil extremo = { { 0, Max }, { Max, Max }, { 1, 0 }, { Max, Min }, { 0, Min } };
+    for (const int32_t copias : { 3, 7, 100000 }) {
+        const TVerificacao v = Verifica(extremo, copias);
+        EXPECT_EQ(v.Palavra(), "fechada") << copias << " copies: " << v.Texto().toStdString();
+        EXPECT_EQ(v.NumVertices, 3 * int64_t { copias } + 2);
+    }
+}
+
+// Without a weld every profile point has a vertex in every copy, but a vertex
+// no triangle uses is not written: here the repeated first point, whose quads
+// have no area.
+TEST(MalhaArquivo, UnweldedKeepsOnlyUsedVertices)
+{
+    const TPerfil perfil = { { 40, 50 }, { 40, 50 }, { 40, -50 } };
+    TOpcoesMalha opcoes;
+    const auto malha = TMalhaArquivo::Gera(perfil, 8, opcoes);
+    ASSERT_TRUE(malha);
+    EXPECT_EQ(malha->Posicoes().size(), 16u);
+    EXPECT_EQ(malha->Triangulos().size(), 16u);
+
+    // A sphere unwelded: each pole repeats in every copy, so the poles stay
+    // open, and the check says so.
+    const TVerificacao v = Verifica(Esfera(5, 100), 36, false);
+    EXPECT_EQ(v.NumVertices, 5 * 36);
+    EXPECT_EQ(v.Palavra(), "aberta");
+}
+
+// A closed solid faces outward however it was drawn; an open one keeps the
+// drawn winding; Inverte reverses either.
+TEST(MalhaArquivo, OrientationOfClosedAndOpenSurfaces)
+{
+    auto volume = [](const TPerfil& Perfil, bool Inverte) {
+        TOpcoesMalha opcoes;
+        opcoes.Solda = true;
+        opcoes.Inverte = Inverte;
+        return TMalhaArquivo::Gera(Perfil, 24, opcoes)->Volume();
+    };
+    const TPerfil esfera = Esfera(9, 100), tubo = { { 60, 50 }, { 60, -50 } };
+    EXPECT_GT(volume(esfera, false), 0);
+    EXPECT_GT(volume(Reverso(esfera), false), 0);
+    EXPECT_GT(volume(Reverso(Anel), false), 0);
+    EXPECT_LT(volume(esfera, true), 0);
+    // The tube drawn downwards faces away from the axis (the signed volume of
+    // an open wall about the origin is positive), drawn upwards towards it.
+    EXPECT_GT(volume(tubo, false), 0);
+    EXPECT_LT(volume(Reverso(tubo), false), 0);
+    EXPECT_LT(volume(tubo, true), 0);
+
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    opcoes.Inverte = true;
+    const TVerificacao v = VerificaMalha(*TMalhaArquivo::Gera(esfera, 24, opcoes));
+    EXPECT_EQ(v.Palavra(), "fechada") << "reversed on request is still closed";
+}
+
+// Z up puts the profile's height on Z with the solid's base below; Y up
+// keeps it on Y. The scale multiplies every coordinate.
+TEST(MalhaArquivo, AxesAndScale)
+{
+    const TPerfil perfil = { { 0, 150 }, { 40, 100 }, { 0, -50 } };
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    opcoes.Eixo = TEixo::Z;
+    TCaixa c = TMalhaArquivo::Gera(perfil, 4, opcoes)->Caixa();
+    EXPECT_EQ(c.Min, (TPosicao { -40, -40, -50 }));
+    EXPECT_EQ(c.Max, (TPosicao { 40, 40, 150 }));
+
+    opcoes.Eixo = TEixo::Y;
+    opcoes.Escala = 0.5;
+    c = TMalhaArquivo::Gera(perfil, 4, opcoes)->Caixa();
+    EXPECT_EQ(c.Min, (TPosicao { -20, -25, -20 }));
+    EXPECT_EQ(c.Max, (TPosicao { 20, 75, 20 }));
+}
+
+TEST(MalhaArquivo, RefusesWhatCannotBeMade)
+{
+    const TPerfil perfil = Esfera(5, 100);
+    EXPECT_FALSE(TMalhaArquivo::Gera(perfil, 0, {}));
+    EXPECT_FALSE(TMalhaArquivo::Gera(perfil, std::numeric_limits<int32_t>::max(), {}));
+    EXPECT_TRUE(TMalhaArquivo::Gera({}, 10, {})->Triangulos().empty());
+}
+
+struct TCasoPlano {
+    const char* nome;
+    TPerfil perfil;
+    bool cruza;
+};
+
+TEST(PerfilAutointersectante, SegmentAgainstSegment)
+{
+    const TCasoPlano casos[] = {
+        { "sphere", Esfera(9, 100), false },
+        { "vase", Vaso, false },
+        { "ring", Anel, false },
+        { "open polyline folding over its closing line", { { 60, 50 }, { 30, 60 }, { 30, 40 } }, false },
+        { "repeated point in a row", { { 0, 10 }, { 5, 5 }, { 5, 5 }, { 0, 0 } }, false },
+        { "crossing", { { 0, 100 }, { 60, 100 }, { 20, 0 }, { 60, -100 }, { 20, 100 }, { 0, -100 } }, true },
+        { "touching the axis between its ends",
+            { { 0, 100 }, { 40, 50 }, { 0, 0 }, { 40, -50 }, { 0, -100 } }, true },
+        { "folding back on itself", { { 50, 50 }, { 50, -50 }, { 50, 0 } }, true },
+        { "touching itself at a point",
+            { { 0, 100 }, { 50, 50 }, { 80, 80 }, { 80, 20 }, { 50, 50 }, { 0, -100 } }, true },
+        { "crossing the axis", { { 20, 50 }, { -20, -50 } }, true },
+        { "crossing its closing axis", { { 0, 100 }, { 50, 0 }, { -10, 50 }, { 0, -100 } }, true },
+        { "extreme coordinates", { { 0, 2147483647 }, { 2147483647, 0 }, { 0, -2147483647 - 1 } }, false },
+    };
+    for (const TCasoPlano& c : casos)
+        EXPECT_EQ(PerfilAutointersectante(c.perfil), c.cruza) << c.nome;
+}
+
+} // namespace
