@@ -56,7 +56,8 @@ TEST_F(Lote, WritesTheSameTextFileAsTheWindow)
     EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
     EXPECT_EQ(r.erro, "");
     EXPECT_EQ(r.saida,
-        "points.TXT: 8 vértices, 8 triângulos, 8 arestas de borda, 0 arestas não-manifold, aberta\n");
+        "points.TXT: 8 vértices, 8 triângulos, 8 arestas de borda, 0 arestas não-manifold, 0 vértices "
+        "não-manifold, 1 componentes, volume 213333.3, caixa [-40, 40] x [-50, 50] x [-40, 40], aberta\n");
     QFile exemplo(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT"));
     ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
     EXPECT_EQ(Le("points.TXT"), exemplo.readAll());
@@ -69,7 +70,9 @@ TEST_F(Lote, WeldedSphereChecksClosed)
         = Executa({ "--perfil", "esfera.txt", "--perfis", "36", "--soldar", "--saida", "esfera.stl" });
     EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
     EXPECT_EQ(r.saida,
-        "esfera.stl: 110 vértices, 216 triângulos, 0 arestas de borda, 0 arestas não-manifold, fechada\n");
+        "esfera.stl: 110 vértices, 216 triângulos, 0 arestas de borda, 0 arestas não-manifold, 0 vértices "
+        "não-manifold, 1 componentes, volume 3580348, caixa [-100, 100] x [-100, 100] x [-100, 100], "
+        "fechada\n");
     EXPECT_EQ(Le("esfera.stl").size(), 84 + 50 * 216);
 }
 
@@ -90,6 +93,8 @@ TEST_F(Lote, FormatAndNameFollowEachOther)
         { { "--formato", "stl" }, "points.stl", "Rovel: solido" },
         { { "--formato", "txt", "--saida", "c.stl" }, "c.stl", "OBJETO GERADO PELO ROVEL\r\n" },
         { { "--saida", "d.dat" }, "d.dat", "OBJETO GERADO PELO ROVEL\r\n" },
+        { { "--saida", "e.3mf" }, "e.3mf", "PK\x03\x04" },
+        { { "--formato", "GLB" }, "points.glb", "glTF" },
     };
     for (const Caso& caso : casos) {
         const TResultado r = Executa(QStringList { "--perfil", "perfil.txt" } + caso.argumentos);
@@ -115,9 +120,47 @@ TEST_F(Lote, HelpNamesEveryOption)
 {
     const TResultado r = Executa({ "--help" });
     EXPECT_EQ(r.codigo, 0);
-    for (const char* opcao : { "--perfil", "--perfis", "--saida", "--formato", "--inverter", "--soldar" })
+    for (const char* opcao :
+        { "--perfil", "--perfis", "--saida", "--formato", "--inverter", "--soldar", "--eixo", "--escala" })
         EXPECT_TRUE(r.saida.contains(QString::fromLatin1(opcao))) << opcao;
     EXPECT_EQ(Arquivos(), QStringList());
+}
+
+// The up axis and the scale of each format, and both options over them.
+TEST_F(Lote, AxisAndScaleFollowTheFormat)
+{
+    Grava("cone.txt", "0 150\n40 100\n0 -50\n");
+    const struct {
+        QStringList argumentos;
+        const char* caixa;
+    } casos[] = {
+        { { "--saida", "a.stl" }, "caixa [-40, 40] x [-40, 40] x [-50, 150]" },
+        { { "--saida", "a.3mf" }, "caixa [-40, 40] x [-40, 40] x [-50, 150]" },
+        { { "--saida", "a.obj" }, "caixa [-40, 40] x [-50, 150] x [-40, 40]" },
+        { { "--saida", "a.glb" }, "caixa [-0.04, 0.04] x [-0.05, 0.15] x [-0.04, 0.04]" },
+        { { "--saida", "a.stl", "--eixo", "y", "--escala", "2" },
+            "caixa [-80, 80] x [-100, 300] x [-80, 80]" },
+        { { "--saida", "a.glb", "--escala", "1" }, "caixa [-40, 40] x [-50, 150] x [-40, 40]" },
+    };
+    for (const auto& c : casos) {
+        const TResultado r
+            = Executa(QStringList { "--perfil", "cone.txt", "--perfis", "4", "--soldar" } + c.argumentos);
+        EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+        EXPECT_TRUE(r.saida.contains(QString::fromLatin1(c.caixa))) << r.saida.toStdString();
+    }
+}
+
+// A profile that crosses itself is written, as the user may want it, with a
+// warning; the word says what the surface is.
+TEST_F(Lote, SelfIntersectingProfileIsWrittenWithAWarning)
+{
+    Grava("cruza.txt", "0 100\n60 100\n20 0\n60 -100\n20 100\n0 -100\n");
+    const TResultado r
+        = Executa({ "--perfil", "cruza.txt", "--perfis", "36", "--soldar", "--saida", "x.stl" });
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_TRUE(r.saida.endsWith(", autointersectante\n")) << r.saida.toStdString();
+    EXPECT_TRUE(r.erro.contains("cruza a si mesmo")) << r.erro.toStdString();
+    EXPECT_EQ(Le("x.stl").size(), 84 + 50 * 288);
 }
 
 TEST_F(Lote, UnwritableOutputExitsWithOne)
@@ -156,6 +199,16 @@ const TCasoRuim CasosRuins[] = {
     { "stray argument", "1 2\n", { "--perfil", "perfil.txt", "extra" }, "extra" },
     { "solid too large", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--perfis", "2000000000" },
         "grande demais" },
+    { "empty mesh of one point", "30 0\n", { "--perfil", "perfil.txt" }, "malha vazia" },
+    { "empty mesh on the axis", "0 50\n0 -50\n", { "--perfil", "perfil.txt" }, "malha vazia" },
+    { "empty mesh of one copy", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--perfis", "1" },
+        "malha vazia" },
+    { "unknown axis", "1 2\n", { "--perfil", "perfil.txt", "--eixo", "x" }, "--eixo" },
+    { "scale zero", "1 2\n", { "--perfil", "perfil.txt", "--escala", "0" }, "--escala" },
+    { "scale negative", "1 2\n", { "--perfil", "perfil.txt", "--escala", "-2" }, "--escala" },
+    { "scale not a number", "1 2\n", { "--perfil", "perfil.txt", "--escala", "nan" }, "--escala" },
+    { "scale for the text file", "1 2\n", { "--perfil", "perfil.txt", "--formato", "txt", "--escala", "2" },
+        "txt" },
 };
 
 class LoteRuim : public Lote, public testing::WithParamInterface<TCasoRuim> { };

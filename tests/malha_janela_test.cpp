@@ -1,12 +1,12 @@
 // The 3D view's menu, driven as a user would: the right button on the view,
 // then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
 // window's file choosers replaced so that no dialog blocks the test.
-#include "RovelDesenho.h"
-#include "RovelPerfil.h"
 #include "JanelaDeTeste.h"
+#include "RovelPerfil.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
+#include "TSpinEdit.h"
 #include "TStringGrid.h"
 
 #include <QAction>
@@ -47,6 +47,8 @@ private slots:
     void exportWritesTheChosenFormat_data();
     void exportWritesTheChosenFormat();
     void exportFacesTheWayTheViewShows();
+    void exportKeepsTheColour();
+    void exportNeedsTriangles();
     void cancelledExportWritesNothing();
     void failedExportShowsTheReasonAndKeepsTheStatus();
     void savedProfileReadsBackAsDrawn();
@@ -183,7 +185,9 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
             }
     });
     const std::optional<TEscolhaMalha> escolha = EscolheArquivoMalha(form.get());
-    QCOMPARE(filtros, QStringList({ "STL binário (*.stl)", "Wavefront OBJ (*.obj)", "PLY binário (*.ply)" }));
+    QCOMPARE(filtros,
+        QStringList({ "STL binário (*.stl)", "Wavefront OBJ (*.obj)", "PLY binário (*.ply)", "3MF (*.3mf)",
+            "glTF binário (*.glb)" }));
     QVERIFY(escolha);
     QCOMPARE(escolha->Arquivo, dir.filePath(arquivo));
     QCOMPARE(int(escolha->Formato), formato);
@@ -195,16 +199,26 @@ void MalhaJanelaTest::exportWritesTheChosenFormat_data()
     QTest::addColumn<int>("formato");
     QTest::addColumn<bool>("solda");
     QTest::addColumn<QByteArray>("inicio");
-    QTest::addColumn<QString>("verificacao");
+    QTest::addColumn<QString>("contagens");
+    QTest::addColumn<QString>("fim");
     const auto stl = static_cast<int>(TFormatoMalha::Stl), obj = static_cast<int>(TFormatoMalha::Obj),
-               ply = static_cast<int>(TFormatoMalha::Ply);
-    const QString fechada = "22 vértices, 40 triângulos, 0 arestas de borda, 0 arestas não-manifold, fechada";
-    const QString aberta = "40 vértices, 40 triângulos, 40 arestas de borda, 0 arestas não-manifold, aberta";
-    QTest::newRow("stl welded") << stl << true << QByteArray("Rovel: solido") << fechada;
-    QTest::newRow("stl") << stl << false << QByteArray("Rovel: solido") << aberta;
-    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << fechada;
-    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << fechada;
-    QTest::newRow("ply") << ply << false << QByteArray("ply\n") << aberta;
+               ply = static_cast<int>(TFormatoMalha::Ply), tmf = static_cast<int>(TFormatoMalha::Tmf),
+               glb = static_cast<int>(TFormatoMalha::Glb);
+    // Welded, the two axis points are one vertex each: a closed solid. Not
+    // welded, each copy keeps its own, and the poles stay open.
+    const QString soldada = "22 vértices, 40 triângulos, 0 arestas de borda, 0 arestas não-manifold";
+    const QString aberta = "40 vértices, 40 triângulos, 40 arestas de borda, 0 arestas não-manifold";
+    // Z up for the slicers' formats, Y up for the others.
+    const QString emPe = "caixa [-60, 60] x [-57.06339, 57.06339] x [-100, 100], fechada";
+    const QString deitada = "caixa [-60, 60] x [-100, 100] x [-57.06339, 57.06339], fechada";
+    QTest::newRow("stl welded") << stl << true << QByteArray("Rovel: solido") << soldada << emPe;
+    QTest::newRow("stl") << stl << false << QByteArray("Rovel: solido") << aberta << ", aberta";
+    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << soldada << deitada;
+    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << soldada << deitada;
+    QTest::newRow("ply") << ply << false << QByteArray("ply\n") << aberta << ", aberta";
+    QTest::newRow("3mf welded") << tmf << true << QByteArray("PK\x03\x04") << soldada << emPe;
+    QTest::newRow("glb welded") << glb << true << QByteArray("glTF") << soldada
+                                << "caixa [-0.06, 0.06] x [-0.1, 0.1] x [-0.05706339, 0.05706339], fechada";
 }
 
 void MalhaJanelaTest::exportWritesTheChosenFormat()
@@ -212,35 +226,65 @@ void MalhaJanelaTest::exportWritesTheChosenFormat()
     QFETCH(int, formato);
     QFETCH(bool, solda);
     QFETCH(QByteArray, inicio);
-    QFETCH(QString, verificacao);
+    QFETCH(QString, contagens);
+    QFETCH(QString, fim);
     Gera();
     Exporta("malha", static_cast<TFormatoMalha>(formato), solda);
     QVERIFY(Le("malha").startsWith(inicio));
     QCOMPARE(mensagens.size(), 1);
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Informacao);
-    QCOMPARE(mensagens[0].texto, "Malha gravada em \"malha\":\n" + verificacao);
+    QVERIFY2(mensagens[0].texto.startsWith("Malha gravada em \"malha\":\n" + contagens),
+        qPrintable(mensagens[0].texto));
+    QVERIFY2(mensagens[0].texto.endsWith(fim), qPrintable(mensagens[0].texto));
 }
 
+// A closed solid goes out facing outward, however the profile was drawn;
+// "Inverter Normais" turns it inward, as the view shows it.
 void MalhaJanelaTest::exportFacesTheWayTheViewShows()
 {
-    Gera();
+    // Drawn from the bottom up, the opposite of Gera's profile.
+    Clica(0, 243);
+    Clica(60, 193);
+    Clica(60, 92);
+    Clica(0, 42);
+    form->BtGeraFaces->click();
     for (const bool inverte : { false, true }) {
         form->Inverte->setChecked(inverte);
         Exporta("malha.stl", TFormatoMalha::Stl, true);
         const QByteArray stl = Le("malha.stl");
         QCOMPARE(stl.size(), 84 + 50 * 40);
-        float normal[3];
-        std::memcpy(normal, stl.constData() + 84, sizeof normal);
-        bool primeiro = true;
-        PercorreSolido(
-            inverte ? 0 : 1, [&](const TVertice& N, const TVertice&, const TVertice&, const TVertice&) {
-                if (std::exchange(primeiro, false)) {
-                    QCOMPARE(normal[0], static_cast<float>(N.x));
-                    QCOMPARE(normal[1], static_cast<float>(N.y));
-                    QCOMPARE(normal[2], static_cast<float>(N.z));
-                }
-            });
+        for (qsizetype p = 84; p < stl.size(); p += 50) {
+            float v[12];
+            std::memcpy(v, stl.constData() + p, sizeof v);
+            const float fora
+                = v[0] * (v[3] + v[6] + v[9]) + v[1] * (v[4] + v[7] + v[10]) + v[2] * (v[5] + v[8] + v[11]);
+            QCOMPARE(fora > 0, !inverte);
+        }
     }
+}
+
+// The colour shown is the colour of the 3MF material and the glTF base colour.
+void MalhaJanelaTest::exportKeepsTheColour()
+{
+    Gera();
+    form->CorB->SetValue(0);
+    Exporta("malha.glb", TFormatoMalha::Glb, true);
+    QVERIFY2(Le("malha.glb").contains("\"baseColorFactor\":[1.0,1.0,0.0,1.0]"),
+        Le("malha.glb").left(600).constData());
+}
+
+// Nothing to write: no solid generated yet, or a solid with no triangles.
+void MalhaJanelaTest::exportNeedsTriangles()
+{
+    escolhaMalha = TEscolhaMalha { dir.filePath("vazia.stl"), TFormatoMalha::Stl, true };
+    form->ExportarMalha->trigger();
+    Clica(40, 100);
+    form->BtGeraFaces->click();
+    form->ExportarMalha->trigger();
+    QCOMPARE(mensagens.size(), 2);
+    QVERIFY2(mensagens[0].texto.contains("Gerar"), qPrintable(mensagens[0].texto));
+    QVERIFY2(mensagens[1].texto.contains("vazia"), qPrintable(mensagens[1].texto));
+    QVERIFY(!QFile::exists(dir.filePath("vazia.stl")));
 }
 
 void MalhaJanelaTest::cancelledExportWritesNothing()
