@@ -10,7 +10,8 @@ ROVEL_PACKAGES=(
   xvfb xauth fonts-liberation
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  admesh python3-meshio
+  lib3mf-dev libtinygltf-dev
+  admesh python3-meshio prusa-slicer nodejs
   # bench/lote_bench.sh: timing whole processes and their peak memory.
   hyperfine time
 )
@@ -30,6 +31,16 @@ rovel_install_missing() {
   [ "$(id -u)" -eq 0 ] || sudo=(sudo)
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq "${missing[@]}"
+}
+
+# The glTF validator, from npm at the version the lock file names, into
+# tests/validador_gltf/node_modules. Debian's nodejs comes without npm (a
+# separate package); a nodejs that brings its own npm needs nothing more.
+rovel_install_gltf_validator() {
+  command -v npm >/dev/null || rovel_install_missing npm
+  local dir="$ROVEL_ROOT/tests/validador_gltf"
+  [ -f "$dir/node_modules/gltf-validator/package.json" ] && return 0
+  npm ci --prefix "$dir" --no-audit --no-fund --loglevel=error
 }
 
 # rovel_build BUILD_DIR [cmake options...]: configures (once) and builds.

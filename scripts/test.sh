@@ -22,6 +22,7 @@ for arg in "$@"; do
 done
 
 rovel_install_missing "${ROVEL_PACKAGES[@]}"
+rovel_install_gltf_validator
 
 # Runs a tree's suite and adds its count to the closing summary.
 testes_passados=0

@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""The mesh files of batch mode read back by readers that are not Rovel's:
-meshio (STL, OBJ, PLY) and admesh (STL). For solids of known shape, checks
-what the readers find (counts, boundary and non-manifold edges, boundary
-loops, Euler characteristic, enclosed volume and its sign) against the shape
-and against the check line rovel printed.
+"""The mesh files of batch mode read back by programs that are not Rovel:
+meshio (STL, OBJ, PLY), admesh (STL), PrusaSlicer's command line (STL, OBJ,
+3MF: manifold, volume, size, parts, reversed facets) and the Khronos glTF
+validator (GLB). For a table of profiles whose shape is known, checks what
+the readers find against the shape and against the line rovel printed.
 
-    leitores_malha.py ROVEL_EXECUTABLE
+    leitores_malha.py ROVEL_EXECUTABLE GLTF_VALIDATOR_DIR
 """
 import collections
+import json
 import math
 import os
 import re
@@ -18,8 +19,7 @@ import tempfile
 import meshio
 import numpy
 
-ROVEL = sys.argv[1]
-COPIAS = 36
+ROVEL, VALIDADOR = sys.argv[1], sys.argv[2]
 falhas = []
 
 
@@ -33,112 +33,190 @@ def esfera(n, r):
             for i in range(n)]
 
 
-# name: profile, expected with --soldar (closed, Euler characteristic,
-# boundary loops), volume of the solid of revolution the mesh approximates.
+def volume_esfera(r):
+    return 4 / 3 * math.pi * r ** 3
+
+
+# name: profile, copies, the word with --soldar, Euler characteristic, the
+# volume of the solid the mesh approximates (or None), and whether only the
+# welded STL is tried (the large case).
 FORMAS = {
-    "esfera": (esfera(37, 100), True, 2, 0, 4 / 3 * math.pi * 100 ** 3),
-    "tubo": ([(60, 50), (60, 0), (60, -50)], False, 0, 2, None),
-    "cone_aberto": ([(0, 100), (80, -100)], False, 1, 1, None),
-    "cone_fechado": ([(0, 100), (80, -100), (0, -100)], True, 2, 0, math.pi * 80 ** 2 * 200 / 3),
+    "esfera_desce": (esfera(37, 100), 36, "fechada", 2, volume_esfera(100), False),
+    "esfera_sobe": (esfera(37, 100)[::-1], 36, "fechada", 2, volume_esfera(100), False),
+    "vaso": ([(0, 100), (30, 100), (45, 60), (35, 20), (60, -60), (50, -100), (0, -100)], 36, "fechada", 2,
+             None, False),
+    "anel": ([(50, 10), (70, 10), (70, -10), (50, -10), (50, 10)], 36, "fechada", 0, None, False),
+    "cone": ([(0, 100), (80, -100), (0, -100)], 36, "fechada", 2, None, False),
+    "tubo": ([(60, 50), (60, 0), (60, -50)], 36, "aberta", 0, None, False),
+    "junto_ao_eixo": ([(0, 100), (40, 100), (40, 40), (1, 1), (0, 0)], 360, "fechada", 2, None, False),
+    "pinca": ([(0, 100), (40, 100), (40, 20), (0, 0), (40, -20), (40, -100), (0, -100)], 36, "não-manifold", 3,
+              None, False),
+    "cruza": ([(0, 100), (60, 100), (20, 0), (60, -100), (20, 100), (0, -100)], 36, "autointersectante", 2,
+              None, False),
+    "esfera_grande": (esfera(10000, 4000), 360, "fechada", 2, volume_esfera(4000), True),
 }
+# Profiles that make no triangle: refused, nothing written.
+VAZIAS = {"um_ponto": ([(30, 0)], 36), "eixo": ([(0, 50), (0, -50)], 36), "uma_copia": (esfera(9, 50), 1)}
+
+LINHA = re.compile(r"(.*): (\d+) vértices, (\d+) triângulos, (\d+) arestas de borda, (\d+) arestas não-manifold, "
+                   r"(\d+) vértices não-manifold, (\d+) componentes, volume (\S+), caixa \[(\S+), (\S+)\] x "
+                   r"\[(\S+), (\S+)\] x \[(\S+), (\S+)\], (\S+)\n")
 
 
 def executa(pasta, *argumentos):
     ambiente = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-    r = subprocess.run([ROVEL, *argumentos], cwd=pasta, env=ambiente, capture_output=True, text=True)
-    confere(r.returncode == 0, f"rovel {argumentos}: exit {r.returncode}: {r.stderr}")
-    m = re.fullmatch(r".*: (\d+) vértices, (\d+) triângulos, (\d+) arestas de borda, "
-                     r"(\d+) arestas não-manifold, (fechada|aberta)\n", r.stdout)
-    confere(m is not None, f"rovel {argumentos}: unexpected line {r.stdout!r}")
-    return tuple(int(x) for x in m.groups()[:4]) + (m.group(5) == "fechada",) if m else None
+    return subprocess.run([ROVEL, *argumentos], cwd=pasta, env=ambiente, capture_output=True, text=True)
+
+
+def linha(r, argumentos):
+    m = LINHA.fullmatch(r.stdout)
+    confere(r.returncode == 0 and m is not None, f"rovel {argumentos}: exit {r.returncode}: {r.stdout!r} {r.stderr}")
+    if not m:
+        return None
+    g = m.groups()
+    return {"V": int(g[1]), "F": int(g[2]), "borda": int(g[3]), "nao_manifold": int(g[4]), "vnm": int(g[5]),
+            "componentes": int(g[6]), "volume": float(g[7]), "caixa": [float(x) for x in g[8:14]], "palavra": g[14]}
 
 
 def examina(pontos, triangulos):
-    """Counts, edges, loops and signed volume of an indexed triangle mesh."""
+    """Counts, edges and signed volume of an indexed triangle mesh."""
     usos = collections.Counter()
     for a, b, c in triangulos:
         for de, para in ((a, b), (b, c), (c, a)):
             usos[(int(de), int(para))] += 1
     arestas = {tuple(sorted(e)) for e in usos}
-    borda, nao_manifold = [], 0
+    borda = nao_manifold = 0
     for a, b in arestas:
         ida, volta = usos[(a, b)], usos[(b, a)]
         if ida + volta == 1:
-            borda.append((a, b))
+            borda += 1
         elif (ida, volta) != (1, 1):
             nao_manifold += 1
-    # Boundary loops: connected pieces of the boundary edges.
-    pai = {}
-
-    def raiz(v):
-        while pai.setdefault(v, v) != v:
-            v = pai[v]
-        return v
-
-    for a, b in borda:
-        pai[raiz(a)] = raiz(b)
-    lacos = len({raiz(v) for v in pai})
     p = numpy.asarray(pontos, dtype=float)
     t = numpy.asarray(triangulos)
     volume = numpy.einsum("ij,ij->i", p[t[:, 0]], numpy.cross(p[t[:, 1]], p[t[:, 2]])).sum() / 6 if len(t) else 0.0
-    return {"V": len(pontos), "F": len(triangulos), "E": len(arestas), "borda": len(borda),
-            "nao_manifold": nao_manifold, "lacos": lacos, "volume": volume}
+    return {"V": len(pontos), "F": len(triangulos), "E": len(arestas), "borda": borda,
+            "nao_manifold": nao_manifold, "volume": volume}
 
 
 def admesh(arquivo):
     texto = subprocess.run(["admesh", arquivo], capture_output=True, text=True, check=True).stdout
-    original = {}
+    r = {}
     for nome, chave in (("Number of facets", "F"), ("Facets with 1 disconnected edge", "d1"),
-                        ("Facets with 2 disconnected edges", "d2"), ("Facets with 3 disconnected edges", "d3")):
-        original[chave] = int(re.search(re.escape(nome) + r"\s*:\s*(\d+)", texto).group(1))
-    original["partes"] = int(re.search(r"Number of parts\s*:\s*(\d+)", texto).group(1))
-    original["volume"] = float(re.search(r"Volume\s*:\s*([-\d.]+)", texto).group(1))
-    original["invertidas"] = int(re.search(r"Facets reversed\s*:\s*(\d+)", texto).group(1))
-    return original
+                        ("Facets with 2 disconnected edges", "d2"), ("Facets with 3 disconnected edges", "d3"),
+                        ("Number of parts", "partes"), ("Facets reversed", "invertidas")):
+        r[chave] = int(re.search(re.escape(nome) + r"\s*:\s*(\d+)", texto).group(1))
+    r["volume"] = float(re.search(r"Volume\s*:\s*([-\d.]+)", texto).group(1))
+    return r
+
+
+def prusa(arquivo):
+    """What `prusa-slicer --info` says of a file: its key = value lines."""
+    r = subprocess.run(["prusa-slicer", "--info", arquivo], capture_output=True, text=True)
+    confere(r.returncode == 0, f"prusa-slicer --info {arquivo}: exit {r.returncode}: {r.stderr[-500:]}")
+    return dict(re.findall(r"^(\w+) = (.*)$", r.stdout, re.M))
+
+
+def confere_prusa(arquivo, l, altura, em_pe):
+    """A closed solid: manifold, nothing repaired, the volume the line says and
+    standing on Z (its height the profile's) when written Z-up."""
+    p = prusa(arquivo)
+    caso = f"{arquivo}: prusa-slicer {p}, rovel {l}"
+    confere(p.get("manifold") == "yes", caso)
+    for reparo in ("open_edges", "facets_reversed", "backwards_edges", "edges_fixed", "degenerate_facets"):
+        confere(int(float(p.get(reparo, 0))) == 0, caso + f" ({reparo})")
+    confere(int(p.get("number_of_parts", "0").strip()) == l["componentes"], caso)
+    # PrusaSlicer sums the volume in single precision: over millions of
+    # facets it drifts by a percent or so.
+    tolerancia = 2e-2 if l["F"] > 1000000 else 1e-4
+    confere(abs(float(p["volume"]) - l["volume"]) <= tolerancia * l["volume"], caso)
+    if em_pe:
+        confere(abs(float(p["size_z"]) - altura) < 1e-3 * altura, caso)
+
+
+def confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, caso):
+    malha = meshio.read(caminho)
+    confere([c.type for c in malha.cells] == ["triangle"], f"{caso}: cells {malha.cells}")
+    m = examina(malha.points, malha.cells[0].data)
+    caso += f": read {m}"
+    confere(m["F"] == l["F"], caso)
+    # An STL has no shared vertices: the reader joins equal corners, so it
+    # always reads the welded mesh.
+    if soldar or formato != "stl":
+        confere((m["V"], m["borda"], m["nao_manifold"]) == (l["V"], l["borda"], l["nao_manifold"]), caso)
+    if soldar:
+        confere(m["V"] - m["E"] + m["F"] == euler, caso)
+    confere(abs(m["volume"] - l["volume"]) <= 1e-4 * abs(l["volume"]) + 1e-6, caso)
+    if volume_solido and soldar:
+        esperado = -volume_solido if inverter else volume_solido
+        confere(abs(m["volume"] - esperado) < 0.02 * volume_solido, caso)
+
+
+def valida_glb(arquivos):
+    """Errors and warnings of the Khronos validator for each file."""
+    programa = ("const v = require(process.argv[1] + '/node_modules/gltf-validator'); const fs = require('fs');"
+                "Promise.all(process.argv.slice(2).map(f => v.validateBytes(new Uint8Array(fs.readFileSync(f)))"
+                ".then(r => [f, r.issues.numErrors, r.issues.numWarnings, r.issues.messages.slice(0, 3)])))"
+                ".then(r => console.log(JSON.stringify(r)));")
+    r = subprocess.run(["node", "-e", programa, VALIDADOR, *arquivos], capture_output=True, text=True)
+    confere(r.returncode == 0, f"gltf-validator: {r.stderr[-500:]}")
+    return json.loads(r.stdout) if r.returncode == 0 else []
 
 
 with tempfile.TemporaryDirectory() as pasta:
-    for nome, (perfil, fechada, euler, lacos, volume_solido) in FORMAS.items():
+    glbs = []
+    for nome, (perfil, copias, palavra, euler, volume_solido, grande) in FORMAS.items():
         with open(os.path.join(pasta, nome + ".txt"), "w") as f:
             f.write("".join(f"{x} {y}\n" for x, y in perfil))
-        for formato in ("stl", "obj", "ply"):
-            for soldar in (True, False):
-                for inverter in (False, True):
-                    saida = f"{nome}_{soldar}_{inverter}.{formato}"
-                    args = ["--perfil", nome + ".txt", "--perfis", str(COPIAS), "--saida", saida]
-                    args += ["--soldar"] * soldar + ["--inverter"] * inverter
-                    linha = executa(pasta, *args)
-                    if not linha:
-                        continue
-                    caminho = os.path.join(pasta, saida)
-                    malha = meshio.read(caminho)
-                    confere([c.type for c in malha.cells] == ["triangle"], f"{saida}: cells {malha.cells}")
-                    m = examina(malha.points, malha.cells[0].data)
-                    caso = f"{saida}: read {m}, printed {linha}"
-                    # An STL has no shared vertices: the reader joins equal
-                    # corners, so it always reads the welded mesh.
-                    confere(m["F"] == linha[1], caso)
-                    if soldar or formato != "stl":
-                        confere((m["V"], m["borda"], m["nao_manifold"]) == linha[0:1] + linha[2:4], caso)
-                    if soldar or formato == "stl":
-                        confere(m["borda"] == 0 and m["nao_manifold"] == 0 if fechada else m["borda"] > 0, caso)
-                        confere(linha[4] == fechada or not soldar, caso)
-                        confere(m["V"] - m["E"] + m["F"] == euler, caso)
-                        confere(m["lacos"] == lacos, caso)
-                    if volume_solido:
-                        # Faces drawn outward (the profile runs from the top
-                        # down): positive volume, negative when reversed.
-                        esperado = -volume_solido if inverter else volume_solido
-                        confere(abs(m["volume"] - esperado) < 0.02 * volume_solido, caso)
-                    if formato == "stl" and soldar:
-                        a = admesh(caminho)
-                        desconexas = a["d1"] + 2 * a["d2"] + 3 * a["d3"]
-                        confere(a["F"] == linha[1] and desconexas == linha[2] and a["partes"] == 1,
-                                f"{saida}: admesh {a}, printed {linha}")
-                        if volume_solido:
-                            confere(abs(a["volume"] - abs(m["volume"])) < 1e-4 * volume_solido,
-                                    f"{saida}: admesh {a}, meshio {m}")
-                            confere(a["invertidas"] == (linha[1] if inverter else 0), f"{saida}: admesh {a}")
+        altura = max(y for _, y in perfil) - min(y for _, y in perfil)
+        combinacoes = [("stl", True, False)] if grande else [
+            (formato, soldar, inverter) for formato in ("stl", "obj", "ply", "3mf", "glb")
+            for soldar in (True, False) for inverter in (False, True)
+            if soldar or not inverter]
+        for formato, soldar, inverter in combinacoes:
+            saida = f"{nome}_{soldar}_{inverter}.{formato}"
+            args = ["--perfil", nome + ".txt", "--perfis", str(copias), "--saida", saida]
+            args += ["--soldar"] * soldar + ["--inverter"] * inverter
+            l = linha(executa(pasta, *args), args)
+            if not l:
+                continue
+            caminho = os.path.join(pasta, saida)
+            caso = f"{saida}: printed {l}"
+            if soldar:
+                confere(l["palavra"] == palavra, caso)
+                if volume_solido:
+                    escala = 1e-9 if formato == "glb" else 1
+                    confere(abs(abs(l["volume"]) - volume_solido * escala) < 0.02 * volume_solido * escala, caso)
+            em_pe = formato in ("stl", "3mf")
+            if em_pe:
+                confere(abs(l["caixa"][5] - l["caixa"][4] - altura) < 1e-3 * altura, caso + " (height on Z)")
+            if formato in ("stl", "obj", "ply") and not grande:
+                confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, caso)
+            if formato == "stl" and soldar and not grande:
+                a = admesh(caminho)
+                desconexas = a["d1"] + 2 * a["d2"] + 3 * a["d3"]
+                confere(a["F"] == l["F"] and desconexas == l["borda"], f"{saida}: admesh {a}, printed {l}")
+                if l["palavra"] == "fechada":
+                    confere(a["invertidas"] == (l["F"] if inverter else 0) and a["partes"] == 1,
+                            f"{saida}: admesh {a}")
+                    confere(abs(a["volume"] - abs(l["volume"])) < 1e-4 * abs(l["volume"]), f"{saida}: admesh {a}")
+            if formato in ("stl", "obj", "3mf") and soldar and not inverter and l["palavra"] == "fechada":
+                confere_prusa(caminho, l, altura, em_pe)
+            if formato == "glb":
+                glbs.append(caminho)
+
+    for nome, (perfil, copias) in VAZIAS.items():
+        with open(os.path.join(pasta, nome + ".txt"), "w") as f:
+            f.write("".join(f"{x} {y}\n" for x, y in perfil))
+        for formato in ("stl", "obj", "ply", "3mf", "glb"):
+            saida = f"{nome}.{formato}"
+            r = executa(pasta, "--perfil", nome + ".txt", "--perfis", str(copias), "--soldar", "--saida", saida)
+            confere(r.returncode == 2 and "vazia" in r.stderr and not os.path.exists(os.path.join(pasta, saida)),
+                    f"{saida}: exit {r.returncode}, {r.stdout!r} {r.stderr!r}")
+
+    for arquivo, erros, avisos, mensagens in valida_glb(glbs):
+        confere(erros == 0 and avisos == 0, f"{arquivo}: gltf-validator {erros} errors, {avisos} warnings {mensagens}")
+    confere(len(glbs) > 0, "no GLB was validated")
 
 for falha in falhas:
     print("FALHA:", falha)
