@@ -65,24 +65,29 @@ for caso in "${casos[@]}"; do
   perfil "$n"
   execucoes=10
   [ "$n" -ge 10000 ] && execucoes=5
-  for f in txt stl obj ply; do
-    lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$f" --saida "r.$f")
-    simples=("$regua" "--$f" "p$n.txt" "$c" "g.$f")
-    hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f r.$f" --prepare "rm -f g.$f" --export-json t.json \
+  # Each format against the yardstick, and the mesh formats welded too.
+  for f in txt stl obj ply stl:s obj:s ply:s; do
+    fmt=${f%%:s}
+    solda=()
+    [ "$f" != "$fmt" ] && solda=(--soldar)
+    lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$fmt" --saida "r.$fmt" "${solda[@]}")
+    simples=("$regua" "--$fmt" "p$n.txt" "$c" "g.$fmt" "${solda[@]}")
+    hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f r.$fmt" --prepare "rm -f g.$fmt" --export-json t.json \
       "${lote[*]}" "${simples[*]}" >/dev/null
-    cmp -s "r.$f" "g.$f" || { echo "rovel e a régua gravaram arquivos diferentes ($n x $c, $f)" >&2; exit 1; }
+    cmp -s "r.$fmt" "g.$fmt" || { echo "rovel e a régua gravaram arquivos diferentes ($n x $c, $f)" >&2; exit 1; }
     r=$(media_ms t.json 0)
     g=$(media_ms t.json 1)
-    rm -f "r.$f" "g.$f"
+    rm -f "r.$fmt" "g.$fmt"
     pr=$(pico "${lote[@]}")
-    rm -f "r.$f"
+    rm -f "r.$fmt"
     pg=$(pico "${simples[@]}")
-    rm -f "g.$f"
+    rm -f "g.$fmt"
     razao=$(awk -v r="$r" -v g="$g" 'BEGIN { printf "%.2f", r / g }')
-    echo "| $n x $c | $f | $r | $g | $razao | $pr | $pg |"
+    echo "| $n x $c | $fmt ${solda[*]} | $r | $g | $razao | $pr | $pg |"
   done
-  # Welding has no counterpart in the yardstick: its cost, on its own rows.
-  for f in stl ply; do
+  # 3MF and glTF are written by their libraries, which the yardstick does
+  # not repeat: rovel alone.
+  for f in 3mf glb; do
     lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$f" --saida "s.$f" --soldar)
     hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f s.$f" --export-json t.json "${lote[*]}" >/dev/null
     r=$(media_ms t.json 0)
@@ -95,7 +100,7 @@ done
 
 if [ "$grande" = 1 ]; then
   perfil 100000
-  for f in txt stl obj ply; do
+  for f in txt stl obj ply 3mf glb; do
     medida=$(/usr/bin/time -f "%e %M" "$rovel" --perfil p100000.txt --perfis 360 --formato "$f" --saida "r.$f" \
       2>&1 >/dev/null | tail -1)
     rm -f "r.$f"

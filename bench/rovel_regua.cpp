@@ -4,17 +4,24 @@
 // one over the faces, with no store of triangles, no check and no atomic
 // replacement. bench/lote_bench.sh times "rovel --perfil ..." against it.
 //
-// It writes the very bytes rovel writes without --soldar (the script compares
-// them), so it repeats the model's arithmetic: the accumulated angle in long
-// double, the 0.1 area test in double, the view's normal in long double.
+// It writes the very bytes rovel writes (the script and a test compare them),
+// so it repeats the model's arithmetic. The text file is the window's solid:
+// the accumulated angle in long double, the 0.1 area test in double. The
+// mesh files are the file mesh: each copy's angle from its number (quarter
+// turns exact), only exactly degenerate triangles dropped, only used
+// vertices written, a closed profile turned outward, STL with Z up, and with
+// --soldar the axis points and repeated points joined.
 //
-//   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA
+//   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar]
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <numbers>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -133,26 +140,17 @@ char* PoePonto(char* P, const TPonto& V)
     return TSaida::Poe(P, static_cast<float>(V.z) + 0.0f);
 }
 
-} // namespace
-
-int main(int argc, char* argv[])
+// The window's solid, as points.TXT holds it.
+void GravaTexto(const std::vector<TPonto>& Perfil, long Copias, TSaida& Saida)
 {
-    if (argc != 5) {
-        std::fputs("uso: rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA\n", stderr);
-        return 2;
-    }
-    const std::string_view formato = argv[1];
-    const std::vector<TPonto> perfil = LePerfil(argv[2]);
-    const long copias = std::strtol(argv[3], nullptr, 10);
-    const long np = static_cast<long>(perfil.size());
-
+    const long np = static_cast<long>(Perfil.size());
     // The copies, turned by an angle accumulated step by step.
-    std::vector<TPonto> v(static_cast<std::size_t>(np * copias));
-    std::copy(perfil.begin(), perfil.end(), v.begin());
-    const double passo = static_cast<double>(360.0L / copias);
+    std::vector<TPonto> v(static_cast<std::size_t>(np * Copias));
+    std::copy(Perfil.begin(), Perfil.end(), v.begin());
+    const double passo = static_cast<double>(360.0L / Copias);
     const double s = static_cast<double>(passo * 3.1415926535897932385L * (1.0L / 180.0L));
     double a = s;
-    for (long k = np; k < np * copias; a = static_cast<double>(a + static_cast<long double>(s))) {
+    for (long k = np; k < np * Copias; a = static_cast<double>(a + static_cast<long double>(s))) {
         const long double c = std::cos(static_cast<long double>(a)),
                           sn = std::sin(static_cast<long double>(a));
         for (long j = 0; j < np; ++j, ++k) {
@@ -161,107 +159,235 @@ int main(int argc, char* argv[])
                 = { static_cast<double>(p.x * c - p.z * sn), p.y, static_cast<double>(p.x * sn + p.z * c) };
         }
     }
+    Saida.Texto("OBJETO GERADO PELO ROVEL\r\nVERTICES ");
+    Saida.Numero(v.size());
+    Saida.Texto("\r\n");
+    for (const TPonto& p : v) {
+        Saida.Fixo(p.x);
+        Saida.Texto(" ");
+        Saida.Fixo(p.y);
+        Saida.Texto(" ");
+        Saida.Fixo(p.z);
+        Saida.Texto("\r\n");
+    }
+    // Each quad between neighbouring copies gives two triangles, kept when
+    // not degenerate; the last copy joins the first. Counted first, as the
+    // count comes before them.
+    auto cada = [&](auto&& F) {
+        for (long j = 0; j < Copias; ++j) {
+            const long pa = j * np, pb = j == Copias - 1 ? 0 : (j + 1) * np;
+            for (long i = 0; i + 1 < np; ++i) {
+                if (Valido(v[std::size_t(pa + i)], v[std::size_t(pb + i)], v[std::size_t(pa + i + 1)]))
+                    F(pa + i, pb + i, pa + i + 1);
+                if (Valido(v[std::size_t(pb + i)], v[std::size_t(pb + i + 1)], v[std::size_t(pa + i + 1)]))
+                    F(pb + i, pb + i + 1, pa + i + 1);
+            }
+        }
+    };
+    long faces = 0;
+    cada([&faces](long, long, long) { ++faces; });
+    Saida.Texto("FACES ");
+    Saida.Numero(faces);
+    Saida.Texto("\r\n");
+    cada([&Saida](long A, long B, long C) {
+        Saida.Texto("3 ");
+        Saida.Numero(A);
+        Saida.Texto(" ");
+        Saida.Numero(B);
+        Saida.Texto(" ");
+        Saida.Numero(C);
+        Saida.Texto(" 0000FF\r\n");
+    });
+    Saida.Texto("FIM\r\n");
+}
 
-    // The faces: each quad between neighbouring copies gives two triangles,
-    // kept when not degenerate; the last copy joins the first.
-    struct TTri {
-        int32_t a, b, c;
-    };
-    std::vector<TTri> faces;
-    faces.reserve(static_cast<std::size_t>(2 * (np > 0 ? np - 1 : 0) * copias));
-    auto junta = [&](long A, long B, long C) {
-        if (Valido(v[std::size_t(A)], v[std::size_t(B)], v[std::size_t(C)]))
-            faces.push_back({ int32_t(A), int32_t(B), int32_t(C) });
-    };
-    for (long j = 0; j < copias; ++j) {
-        const long pa = j * np, pb = j == copias - 1 ? 0 : (j + 1) * np;
-        for (long i = 0; i + 1 < np; ++i) {
-            junta(pa + i, pb + i, pa + i + 1);
-            junta(pb + i, pb + i + 1, pa + i + 1);
+struct TTri {
+    int32_t a, b, c;
+};
+
+struct TMalha {
+    std::vector<TPonto> v; // in the file's axes
+    std::vector<TTri> t;
+};
+
+// The file mesh.
+TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda, bool ZParaCima)
+{
+    const long np = static_cast<long>(Perfil.size());
+    std::vector<double> cs(static_cast<std::size_t>(Copias)), sn(cs.size());
+    for (long j = 0; j < Copias; ++j) {
+        const long double a = 2 * std::numbers::pi_v<long double> * j / Copias;
+        cs[std::size_t(j)] = static_cast<double>(std::cos(a));
+        sn[std::size_t(j)] = static_cast<double>(std::sin(a));
+        if (j * 4 % Copias == 0) {
+            const double c4[] = { 1, 0, -1, 0 }, s4[] = { 0, 1, 0, -1 };
+            cs[std::size_t(j)] = c4[j * 4 / Copias];
+            sn[std::size_t(j)] = s4[j * 4 / Copias];
         }
     }
-    const auto numFaces = faces.size();
+    std::vector<long> repr(static_cast<std::size_t>(np));
+    std::unordered_map<uint64_t, long> primeiro;
+    for (long i = 0; i < np; ++i) {
+        const TPonto& p = Perfil[std::size_t(i)];
+        const uint64_t k = uint64_t { static_cast<uint32_t>(static_cast<int32_t>(p.x)) } << 32
+            | static_cast<uint32_t>(static_cast<int32_t>(p.y));
+        repr[std::size_t(i)] = Solda ? primeiro.try_emplace(k, i).first->second : i;
+    }
+    auto chave = [&](long I, long J) {
+        return Solda && Perfil[std::size_t(I)].x == 0 ? repr[std::size_t(I)] : J * np + repr[std::size_t(I)];
+    };
+    auto ponto = [&](long I, long J) {
+        const TPonto& p = Perfil[std::size_t(I)];
+        return TPonto { p.x * cs[std::size_t(J)], p.y, p.x * sn[std::size_t(J)] };
+    };
+    auto nula = [](const TPonto& A, const TPonto& B, const TPonto& C) {
+        const long double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+        const long double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+        return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
+    };
 
-    TSaida saida(argv[4]);
-    if (formato == "--txt") {
-        saida.Texto("OBJETO GERADO PELO ROVEL\r\nVERTICES ");
-        saida.Numero(v.size());
-        saida.Texto("\r\n");
-        for (const TPonto& p : v) {
-            saida.Fixo(p.x);
-            saida.Texto(" ");
-            saida.Fixo(p.y);
-            saida.Texto(" ");
-            saida.Fixo(p.z);
-            saida.Texto("\r\n");
+    TMalha m;
+    std::vector<int32_t> numero(static_cast<std::size_t>(np * Copias), -1);
+    m.t.reserve(static_cast<std::size_t>(2 * (np > 0 ? np - 1 : 0) * Copias));
+    auto junta = [&](long I1, long J1, long I2, long J2, long I3, long J3) {
+        const long a = chave(I1, J1), b = chave(I2, J2), c = chave(I3, J3);
+        if (a == b || b == c || a == c || nula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
+            return;
+        m.t.push_back({ int32_t(a), int32_t(b), int32_t(c) });
+        numero[std::size_t(a)] = numero[std::size_t(b)] = numero[std::size_t(c)] = 0;
+    };
+    for (long j = 0; j < Copias; ++j) {
+        const long b = j + 1 == Copias ? 0 : j + 1;
+        for (long i = 0; i + 1 < np; ++i) {
+            junta(i, j, i, b, i + 1, j);
+            junta(i, b, i + 1, b, i + 1, j);
         }
-        saida.Texto("FACES ");
-        saida.Numero(numFaces);
-        saida.Texto("\r\n");
-        for (const TTri& f : faces) {
-            saida.Texto("3 ");
-            saida.Numero(f.a);
-            saida.Texto(" ");
-            saida.Numero(f.b);
-            saida.Texto(" ");
-            saida.Numero(f.c);
-            saida.Texto(" 0000FF\r\n");
+    }
+    int32_t proximo = 0;
+    for (std::size_t k = 0; k < numero.size(); ++k)
+        if (numero[k] == 0) {
+            numero[k] = proximo++;
+            const TPonto p = ponto(long(k) % np, long(k) / np);
+            m.v.push_back(ZParaCima ? TPonto { p.x, -p.z, p.y } : p);
         }
-        saida.Texto("FIM\r\n");
-    } else if (formato == "--stl") {
-        char* p = saida.Reserva(84);
-        std::memset(p, 0, 80);
-        std::memcpy(p, "Rovel: solido de revolucao, STL binario", 39);
-        TSaida::Poe(p + 80, static_cast<uint32_t>(numFaces));
-        for (const TTri& f : faces) {
-            const TPonto &pa = v[std::size_t(f.a)], &pb = v[std::size_t(f.b)], &pc = v[std::size_t(f.c)];
-            const TPonto n = Normal(pa, pb, pc);
-            char* q = saida.Reserva(50);
-            q = TSaida::Poe(q, static_cast<float>(n.x));
-            q = TSaida::Poe(q, static_cast<float>(n.y));
-            q = TSaida::Poe(q, static_cast<float>(n.z));
-            q = PoePonto(PoePonto(PoePonto(q, pa), pb), pc);
-            TSaida::Poe(q, uint16_t { 0 });
-        }
-    } else if (formato == "--obj") {
-        saida.Texto("# Rovel: solido de revolucao\n");
-        for (const TPonto& p : v) {
-            saida.Texto("v ");
-            saida.Numero(static_cast<float>(p.x) + 0.0f);
-            saida.Texto(" ");
-            saida.Numero(static_cast<float>(p.y) + 0.0f);
-            saida.Texto(" ");
-            saida.Numero(static_cast<float>(p.z) + 0.0f);
-            saida.Texto("\n");
-        }
-        for (const TTri& f : faces) {
-            saida.Texto("f ");
-            saida.Numero(int64_t { f.a } + 1);
-            saida.Texto(" ");
-            saida.Numero(int64_t { f.b } + 1);
-            saida.Texto(" ");
-            saida.Numero(int64_t { f.c } + 1);
-            saida.Texto("\n");
-        }
-    } else if (formato == "--ply") {
-        saida.Texto(
-            "ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\nelement vertex ");
-        saida.Numero(v.size());
-        saida.Texto("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
-        saida.Numero(numFaces);
-        saida.Texto("\nproperty list uchar int vertex_indices\nend_header\n");
-        for (const TPonto& p : v)
-            PoePonto(saida.Reserva(12), p);
-        for (const TTri& f : faces) {
-            char* q = saida.Reserva(13);
-            *q++ = 3;
-            q = TSaida::Poe(q, f.a);
-            q = TSaida::Poe(q, f.b);
-            TSaida::Poe(q, f.c);
-        }
-    } else {
+    for (TTri& t : m.t)
+        t = { numero[std::size_t(t.a)], numero[std::size_t(t.b)], numero[std::size_t(t.c)] };
+
+    // A closed profile (both ends on the axis, or ending where it began)
+    // faces outward: positive volume, from the coordinates as written.
+    const bool fechado = np >= 2
+        && ((Perfil.front().x == 0 && Perfil.back().x == 0)
+            || (Perfil.front().x == Perfil.back().x && Perfil.front().y == Perfil.back().y));
+    long double volume = 0;
+    for (const TTri& t : m.t) {
+        auto f = [&m](int32_t I) {
+            const TPonto& p = m.v[std::size_t(I)];
+            return std::array<double, 3> { static_cast<float>(p.x) + 0.0f, static_cast<float>(p.y) + 0.0f,
+                static_cast<float>(p.z) + 0.0f };
+        };
+        const auto a = f(t.a), b = f(t.b), c = f(t.c);
+        volume += a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2])
+            + a[2] * (b[0] * c[1] - b[1] * c[0]);
+    }
+    if (fechado && volume < 0)
+        for (TTri& t : m.t)
+            std::swap(t.a, t.c);
+    return m;
+}
+
+TPonto Flutuante(const TPonto& P)
+{
+    return { static_cast<float>(P.x) + 0.0f, static_cast<float>(P.y) + 0.0f, static_cast<float>(P.z) + 0.0f };
+}
+
+void GravaStl(const TMalha& M, TSaida& Saida)
+{
+    char* p = Saida.Reserva(84);
+    std::memset(p, 0, 80);
+    std::memcpy(p, "Rovel: solido de revolucao, STL binario", 39);
+    TSaida::Poe(p + 80, static_cast<uint32_t>(M.t.size()));
+    for (const TTri& f : M.t) {
+        const TPonto pa = Flutuante(M.v[std::size_t(f.a)]), pb = Flutuante(M.v[std::size_t(f.b)]),
+                     pc = Flutuante(M.v[std::size_t(f.c)]);
+        const TPonto n = Normal(pa, pb, pc);
+        char* q = Saida.Reserva(50);
+        q = TSaida::Poe(q, static_cast<float>(n.x));
+        q = TSaida::Poe(q, static_cast<float>(n.y));
+        q = TSaida::Poe(q, static_cast<float>(n.z));
+        q = PoePonto(PoePonto(PoePonto(q, pa), pb), pc);
+        TSaida::Poe(q, uint16_t { 0 });
+    }
+}
+
+void GravaObj(const TMalha& M, TSaida& Saida)
+{
+    Saida.Texto("# Rovel: solido de revolucao\n");
+    for (const TPonto& p : M.v) {
+        Saida.Texto("v ");
+        Saida.Numero(static_cast<float>(p.x) + 0.0f);
+        Saida.Texto(" ");
+        Saida.Numero(static_cast<float>(p.y) + 0.0f);
+        Saida.Texto(" ");
+        Saida.Numero(static_cast<float>(p.z) + 0.0f);
+        Saida.Texto("\n");
+    }
+    for (const TTri& f : M.t) {
+        Saida.Texto("f ");
+        Saida.Numero(int64_t { f.a } + 1);
+        Saida.Texto(" ");
+        Saida.Numero(int64_t { f.b } + 1);
+        Saida.Texto(" ");
+        Saida.Numero(int64_t { f.c } + 1);
+        Saida.Texto("\n");
+    }
+}
+
+void GravaPly(const TMalha& M, TSaida& Saida)
+{
+    Saida.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\nelement vertex ");
+    Saida.Numero(M.v.size());
+    Saida.Texto("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
+    Saida.Numero(M.t.size());
+    Saida.Texto("\nproperty list uchar int vertex_indices\nend_header\n");
+    for (const TPonto& p : M.v)
+        PoePonto(Saida.Reserva(12), p);
+    for (const TTri& f : M.t) {
+        char* q = Saida.Reserva(13);
+        *q++ = 3;
+        q = TSaida::Poe(q, f.a);
+        q = TSaida::Poe(q, f.b);
+        TSaida::Poe(q, f.c);
+    }
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const bool solda = argc == 6 && std::string_view(argv[5]) == "--soldar";
+    if (argc != 5 && !solda) {
+        std::fputs("uso: rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar]\n", stderr);
+        return 2;
+    }
+    const std::string_view formato = argv[1];
+    const std::vector<TPonto> perfil = LePerfil(argv[2]);
+    const long copias = std::strtol(argv[3], nullptr, 10);
+    if (formato != "--txt" && formato != "--stl" && formato != "--obj" && formato != "--ply") {
         std::fprintf(stderr, "formato desconhecido: %s\n", argv[1]);
         return 2;
     }
+    if (formato == "--txt") {
+        TSaida saida(argv[4]);
+        GravaTexto(perfil, copias, saida);
+        return 0;
+    }
+    const TMalha malha = GeraMalha(perfil, copias, solda, formato == "--stl");
+    TSaida saida(argv[4]);
+    if (formato == "--stl")
+        GravaStl(malha, saida);
+    else if (formato == "--obj")
+        GravaObj(malha, saida);
+    else
+        GravaPly(malha, saida);
     return 0;
 }

@@ -1,0 +1,43 @@
+#!/usr/bin/python3
+"""The yardstick of batch mode must write the very bytes rovel writes, or its
+timings compare two different jobs. Runs both on a table of profiles (closed
+and open, drawn either way, with points on the axis and repeated points) in
+every format the yardstick knows, welded and not, and compares the files.
+
+    confere_regua.py ROVEL_EXECUTABLE ROVEL_REGUA_EXECUTABLE
+"""
+import os
+import subprocess
+import sys
+import tempfile
+
+ROVEL, REGUA = sys.argv[1], sys.argv[2]
+PERFIS = {
+    "vaso": [(0, 100), (30, 100), (45, 60), (35, 20), (60, -60), (50, -100), (0, -100)],
+    "vaso_subindo": [(0, -100), (50, -100), (60, -60), (35, 20), (45, 60), (30, 100), (0, 100)],
+    "tubo": [(60, 50), (60, 0), (60, -50)],
+    "repetidos": [(0, 80), (40, 80), (40, 80), (70, 0), (40, -80), (0, -80)],
+    "anel": [(50, 10), (70, 10), (70, -10), (50, -10), (50, 10)],
+    "onda": [(100 + round(50 * __import__("math").sin(i / 37)), 500 - i) for i in range(1000)],
+}
+falhas = 0
+with tempfile.TemporaryDirectory() as pasta:
+    for nome, pontos in PERFIS.items():
+        perfil = os.path.join(pasta, nome + ".txt")
+        with open(perfil, "w") as f:
+            f.write("".join(f"{x} {y}\n" for x, y in pontos))
+        for copias in (4, 7, 36):
+            for formato in ("txt", "stl", "obj", "ply"):
+                for soldar in ((False,) if formato == "txt" else (False, True)):
+                    a, b = os.path.join(pasta, "rovel"), os.path.join(pasta, "regua")
+                    extra = ["--soldar"] if soldar else []
+                    subprocess.run([ROVEL, "--perfil", perfil, "--perfis", str(copias), "--formato", formato,
+                                    "--saida", a, *extra], check=True, capture_output=True)
+                    subprocess.run([REGUA, "--" + formato, perfil, str(copias), b, *extra], check=True)
+                    with open(a, "rb") as fa, open(b, "rb") as fb:
+                        if fa.read() != fb.read():
+                            falhas += 1
+                            print(f"FALHA: {nome} x {copias}, {formato}{' --soldar' if soldar else ''}: "
+                                  "bytes differ")
+print(f"{falhas} falha(s)")
+sys.exit(1 if falhas else 0)
