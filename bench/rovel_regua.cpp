@@ -21,8 +21,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
-#include <unordered_map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -241,8 +241,11 @@ TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda, boo
         return TPonto { p.x * cs[std::size_t(J)], p.y, p.x * sn[std::size_t(J)] };
     };
     auto nula = [](const TPonto& A, const TPonto& B, const TPonto& C) {
-        const long double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
-        const long double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+        auto igual = [](const TPonto& P, const TPonto& Q) { return P.x == Q.x && P.y == Q.y && P.z == Q.z; };
+        if (igual(A, B) || igual(B, C) || igual(A, C))
+            return true;
+        const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+        const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
         return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
     };
 

@@ -137,121 +137,259 @@ struct TCanto {
     uint32_t Triangulo;
 };
 
-// A side at a vertex: the other corner, whether it leaves the vertex, and
-// which of the vertex's corners it belongs to.
-struct TLado {
-    int32_t Outro;
-    bool Sai;
-    uint32_t Canto;
-    bool operator<(const TLado& L) const { return Outro < L.Outro; }
+// A side at a vertex, packed so that sorting brings the sides of each edge
+// together: the other corner in the high half, then which of the vertex's
+// corners the side belongs to, then 1 when the side leaves the vertex.
+uint64_t Lado(int32_t Outro, uint32_t Canto, bool Sai)
+{
+    return uint64_t { static_cast<uint32_t>(Outro) } << 32 | uint64_t { Canto } << 1 | uint64_t { Sai };
+}
+int32_t Outro(uint64_t Lado)
+{
+    return static_cast<int32_t>(Lado >> 32);
+}
+uint32_t Canto(uint64_t Lado)
+{
+    return static_cast<uint32_t>(Lado) >> 1;
+}
+
+// Most vertices have a handful of sides: insertion sort beats std::sort there.
+void Ordena(std::vector<uint64_t>& L)
+{
+    if (L.size() > 32) {
+        std::sort(L.begin(), L.end());
+        return;
+    }
+    for (std::size_t i = 1; i < L.size(); ++i) {
+        const uint64_t x = L[i];
+        std::size_t j = i;
+        for (; j > 0 && L[j - 1] > x; --j)
+            L[j] = L[j - 1];
+        L[j] = x;
+    }
+}
+
+// The sides at one vertex, from its corners: sorted by the other end, so
+// that the sides of each edge come together. Calls F(Outro, Saem, Entram,
+// Primeiro, Ultimo) for each edge, with the number of its sides that leave
+// and enter the vertex and the range of them in Lados.
+class TLadosDoVertice {
+public:
+    template <typename TFuncao> void Percorre(std::span<const TCanto> Cantos, TFuncao&& F)
+    {
+        lados.clear();
+        for (uint32_t k = 0; k < Cantos.size(); ++k) {
+            lados.push_back(Lado(Cantos[k].Proximo, k, true));
+            lados.push_back(Lado(Cantos[k].Anterior, k, false));
+        }
+        Ordena(lados);
+        for (auto g = lados.begin(); g != lados.end();) {
+            auto fim = g;
+            int saem = 0, entram = 0;
+            for (; fim != lados.end() && Outro(*fim) == Outro(*g); ++fim)
+                (*fim & 1 ? saem : entram) += 1;
+            F(Outro(*g), saem, entram, g, fim);
+            g = fim;
+        }
+    }
+
+private:
+    std::vector<uint64_t> lados;
 };
 
-// The check of the vertices from De up to Ate, whose corners Cantos holds
-// from Inicio[v - De] on: edges at their smaller vertex, fans, and the
-// triangles each edge joins.
+// The check of one vertex at a time: its edges (counted at their smaller
+// vertex), its fans (its corners joined through the edges they share), and
+// the vertices its edges join.
 class TVerificacaoVertices {
 public:
-    TVerificacaoVertices(TVerificacao& Resultado, TConjuntos& Triangulos)
+    TVerificacaoVertices(TVerificacao& Resultado, std::size_t NumVertices)
         : r(Resultado)
-        , componentes(Triangulos)
+        , vizinhos(NumVertices)
         , leque(0)
     {
     }
 
     void Vertice(int32_t V, std::span<const TCanto> Cantos)
     {
-        if (Cantos.empty())
-            return;
-        lados.clear();
-        for (uint32_t k = 0; k < Cantos.size(); ++k) {
-            lados.push_back({ Cantos[k].Proximo, true, k });
-            lados.push_back({ Cantos[k].Anterior, false, k });
-        }
-        std::sort(lados.begin(), lados.end());
         leque.Reinicia(Cantos.size());
         std::size_t leques = Cantos.size();
-        for (auto g = lados.begin(); g != lados.end();) {
-            auto fimGrupo = g;
-            int saem = 0, entram = 0;
-            for (; fimGrupo != lados.end() && fimGrupo->Outro == g->Outro; ++fimGrupo) {
-                (fimGrupo->Sai ? saem : entram) += 1;
-                leques -= leque.Une(g->Canto, fimGrupo->Canto);
-            }
-            if (g->Outro > V) {
-                ++r.NumArestas;
-                if (saem + entram == 1)
-                    ++r.ArestasBorda;
-                else if (saem != 1 || entram != 1)
-                    ++r.ArestasNaoManifold;
-                for (auto l = g; l != fimGrupo; ++l)
-                    componentes.Une(Cantos[g->Canto].Triangulo, Cantos[l->Canto].Triangulo);
-            }
-            g = fimGrupo;
-        }
+        lados.Percorre(Cantos, [&](int32_t Outro, int Saem, int Entram, auto Primeiro, auto Ultimo) {
+            for (auto l = Primeiro; l != Ultimo; ++l)
+                leques -= leque.Une(Canto(*Primeiro), Canto(*l));
+            if (Outro < V)
+                return;
+            ++r.NumArestas;
+            if (Saem + Entram == 1)
+                ++r.ArestasBorda;
+            else if (Saem != 1 || Entram != 1)
+                ++r.ArestasNaoManifold;
+            vizinhos.Une(static_cast<uint32_t>(V), static_cast<uint32_t>(Outro));
+        });
         r.VerticesNaoManifold += leques > 1;
+    }
+
+    // The groups of vertices joined by edges, counting only vertices that
+    // some triangle uses.
+    int64_t Grupos(const std::vector<uint32_t>& PorVertice)
+    {
+        int64_t n = 0;
+        for (uint32_t v = 0; v < PorVertice.size(); ++v)
+            n += PorVertice[v] > 0 && vizinhos.Raiz(v) == v;
+        return n;
     }
 
 private:
     TVerificacao& r;
-    TConjuntos& componentes;
+    TConjuntos vizinhos;
     TConjuntos leque;
-    std::vector<TLado> lados;
+    TLadosDoVertice lados;
 };
+
+// Triangles are walked in blocks of this many; each block notes which runs
+// of vertices its corners fall in, so that a run reads only its own blocks
+// (in a solid of revolution, a few neighbouring copies, and the blocks that
+// reach the axis).
+constexpr int32_t TriangulosPorBloco = 4096;
+
+// Files every triangle of Malha under its three corners, a run of vertices
+// at a time (each run at most CantosPorVez corners, or a single vertex that
+// has more), and calls F(V, Cantos) for every vertex some triangle uses.
+class TCantos {
+public:
+    TCantos(const TMalha& Malha, std::size_t CantosPorVez)
+        : malha(Malha)
+        , nt(Malha.NumTriangulosFonte())
+        , porVertice(static_cast<std::size_t>(Malha.NumVertices()), 0)
+    {
+        Malha.PercorreTriangulos([this](int32_t A, int32_t B, int32_t C) {
+            for (const int32_t v : { A, B, C })
+                ++porVertice[static_cast<std::size_t>(v)];
+        });
+        lotes.push_back(0);
+        std::size_t cantos = 0;
+        for (std::size_t v = 0; v < porVertice.size(); ++v) {
+            if (cantos > 0 && cantos + porVertice[v] > CantosPorVez) {
+                lotes.push_back(v);
+                cantos = 0;
+            }
+            cantos += porVertice[v];
+        }
+        lotes.push_back(porVertice.size());
+        MarcaBlocos();
+    }
+
+    const std::vector<uint32_t>& PorVertice() const { return porVertice; }
+
+    template <typename TFuncao> void Percorre(TFuncao&& F)
+    {
+        for (std::size_t k = 0; k + 1 < lotes.size(); ++k) {
+            const std::size_t de = lotes[k], ate = lotes[k + 1];
+            Arquiva(k, de, ate);
+            for (std::size_t v = de; v < ate; ++v)
+                if (porVertice[v] > 0)
+                    F(static_cast<int32_t>(v),
+                        std::span<const TCanto>(cantos.get() + inicio[v - de], porVertice[v]));
+        }
+    }
+
+private:
+    // For each block, one bit per run it feeds (the last bit stands for
+    // every run from 63 on).
+    void MarcaBlocos()
+    {
+        auto lote = [this](int32_t V) {
+            const auto k
+                = std::upper_bound(lotes.begin(), lotes.end(), static_cast<std::size_t>(V)) - lotes.begin();
+            return std::min<std::ptrdiff_t>(k - 1, 63);
+        };
+        for (int32_t b = 0; b < nt; b += TriangulosPorBloco) {
+            uint64_t bits = 0;
+            malha.PercorreTriangulos(
+                b, std::min(nt, b + TriangulosPorBloco), [&](int32_t, int32_t A, int32_t B, int32_t C) {
+                    bits |= uint64_t { 1 } << lote(A) | uint64_t { 1 } << lote(B) | uint64_t { 1 } << lote(C);
+                });
+            lotesDoBloco.push_back(bits);
+        }
+    }
+
+    // Fills cantos with the corners of run K, the vertices from De up to Ate.
+    void Arquiva(std::size_t K, std::size_t De, std::size_t Ate)
+    {
+        inicio.assign(1, 0);
+        for (std::size_t v = De; v < Ate; ++v)
+            inicio.push_back(inicio.back() + porVertice[v]);
+        if (inicio.back() > capacidade) {
+            capacidade = inicio.back();
+            cantos = std::make_unique_for_overwrite<TCanto[]>(capacidade);
+        }
+        livre.assign(inicio.begin(), inicio.end() - 1);
+        TCanto* const c = cantos.get();
+        std::size_t* const l = livre.data();
+        auto arquiva = [c, l, De, Ate](int32_t V, int32_t Proximo, int32_t Anterior, int32_t T) {
+            const std::size_t i = static_cast<std::size_t>(V) - De;
+            if (i < Ate - De)
+                c[l[i]++] = { Proximo, Anterior, static_cast<uint32_t>(T) };
+        };
+        const uint64_t bit = uint64_t { 1 } << std::min<std::size_t>(K, 63);
+        for (std::size_t bloco = 0; bloco < lotesDoBloco.size(); ++bloco)
+            if (lotesDoBloco[bloco] & bit) {
+                const auto b = static_cast<int32_t>(bloco) * TriangulosPorBloco;
+                malha.PercorreTriangulos(
+                    b, std::min(nt, b + TriangulosPorBloco), [&](int32_t T, int32_t A, int32_t B, int32_t C) {
+                        arquiva(A, B, C, T);
+                        arquiva(B, C, A, T);
+                        arquiva(C, A, B, T);
+                    });
+            }
+    }
+
+    const TMalha& malha;
+    int32_t nt;
+    std::vector<uint32_t> porVertice;
+    std::vector<std::size_t> lotes;
+    std::vector<uint64_t> lotesDoBloco;
+    std::vector<std::size_t> inicio, livre;
+    std::unique_ptr<TCanto[]> cantos;
+    std::size_t capacidade = 0;
+};
+
+// Groups of triangles joined through shared edges, one vertex's corners at a
+// time. Only needed where a vertex is non-manifold: elsewhere two triangles
+// that share a vertex are joined through its fan.
+int64_t ComponentesPorTriangulo(const TMalha& Malha, TCantos& Cantos)
+{
+    TConjuntos triangulos(static_cast<std::size_t>(Malha.NumTriangulosFonte()));
+    TLadosDoVertice lados;
+    Cantos.Percorre([&](int32_t, std::span<const TCanto> C) {
+        lados.Percorre(C, [&](int32_t, int, int, auto Primeiro, auto Ultimo) {
+            for (auto l = Primeiro; l != Ultimo; ++l)
+                triangulos.Une(C[Canto(*Primeiro)].Triangulo, C[Canto(*l)].Triangulo);
+        });
+    });
+    int64_t n = 0;
+    Malha.PercorreTriangulos(0, Malha.NumTriangulosFonte(), [&](int32_t T, int32_t, int32_t, int32_t) {
+        n += triangulos.Raiz(static_cast<uint32_t>(T)) == static_cast<uint32_t>(T);
+    });
+    return n;
+}
 
 } // namespace
 
-// Each triangle is filed under its three corners; a vertex's corners then give
-// every side at it. An edge is counted at its smaller vertex; the fans of a
-// vertex are its corners joined through the edges they share.
+// An edge is counted at its smaller vertex; the fans of a vertex are its
+// corners joined through the edges they share. Components are the groups of
+// vertices joined by edges, which are the groups of triangles joined by
+// edges unless some vertex is non-manifold: then they are counted again,
+// triangle by triangle.
 TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez)
 {
     TVerificacao r;
     r.NumVertices = Malha.NumVertices();
     r.NumTriangulos = Malha.NumTriangulos();
-    const auto nv = static_cast<std::size_t>(Malha.NumVertices());
-
-    std::vector<uint32_t> porVertice(nv, 0);
-    Malha.PercorreTriangulos([&porVertice](int32_t A, int32_t B, int32_t C) {
-        for (const int32_t v : { A, B, C })
-            ++porVertice[static_cast<std::size_t>(v)];
-    });
-
-    TConjuntos triangulos(static_cast<std::size_t>(r.NumTriangulos));
-    TVerificacaoVertices verifica(r, triangulos);
-    std::vector<std::size_t> inicio;
-    std::vector<TCanto> cantos;
-    for (std::size_t de = 0; de < nv;) {
-        // The run of vertices whose corners fit (at least one vertex).
-        std::size_t ate = de, total = 0;
-        inicio.clear();
-        do {
-            inicio.push_back(total);
-            total += porVertice[ate++];
-        } while (ate < nv && total + porVertice[ate] <= CantosPorVez);
-        inicio.push_back(total);
-
-        cantos.resize(total);
-        std::vector<std::size_t> livre(inicio.begin(), inicio.end() - 1);
-        uint32_t t = 0;
-        Malha.PercorreTriangulos([&](int32_t A, int32_t B, int32_t C) {
-            auto arquiva = [&](int32_t V, int32_t Proximo, int32_t Anterior) {
-                const std::size_t i = static_cast<std::size_t>(V) - de;
-                if (i < ate - de)
-                    cantos[livre[i]++] = { Proximo, Anterior, t };
-            };
-            arquiva(A, B, C);
-            arquiva(B, C, A);
-            arquiva(C, A, B);
-            ++t;
-        });
-        for (std::size_t v = de; v < ate; ++v)
-            verifica.Vertice(static_cast<int32_t>(v),
-                std::span(cantos.data() + inicio[v - de], inicio[v - de + 1] - inicio[v - de]));
-        de = ate;
-    }
-
-    for (uint32_t k = 0; k < static_cast<uint32_t>(r.NumTriangulos); ++k)
-        r.Componentes += triangulos.Raiz(k) == k;
+    TCantos cantos(Malha, CantosPorVez);
+    TVerificacaoVertices verifica(r, static_cast<std::size_t>(Malha.NumVertices()));
+    cantos.Percorre([&verifica](int32_t V, std::span<const TCanto> C) { verifica.Vertice(V, C); });
+    r.Componentes = r.VerticesNaoManifold == 0 ? verifica.Grupos(cantos.PorVertice())
+                                               : ComponentesPorTriangulo(Malha, cantos);
     return r;
 }
 

@@ -70,11 +70,12 @@ public:
     // indices among the mesh's vertices, in the stored winding.
     template <typename TFuncao> void PercorreTriangulos(TFuncao&& F) const
     {
-        PercorreTriangulos(0, numFonte, F);
+        PercorreTriangulos(0, numFonte, [&F](int32_t, int32_t A, int32_t B, int32_t C) { F(A, B, C); });
     }
 
-    // The same for the triangles of the store from De up to, not including,
-    // Ate (those of them the mesh keeps).
+    // Calls F(T, A, B, C) for the triangles of the list seen from T = De up
+    // to, not including, Ate (those of them the mesh keeps): T is the
+    // triangle's place in that list.
     template <typename TFuncao> void PercorreTriangulos(int32_t De, int32_t Ate, TFuncao&& F) const
     {
         // Plain pointers, read once: F may store through pointers the
@@ -83,16 +84,19 @@ public:
         const TTriangulo* const tri = fonte;
         if (indice.empty()) {
             for (int32_t t = De; t < Ate; ++t)
-                F(tri[t].V1, tri[t].V2, tri[t].V3);
+                F(t, tri[t].V1, tri[t].V2, tri[t].V3);
             return;
         }
         const int32_t* const ind = indice.data();
         for (int32_t t = De; t < Ate; ++t) {
             const int32_t a = ind[tri[t].V1], b = ind[tri[t].V2], c = ind[tri[t].V3];
             if (a != b && b != c && a != c)
-                F(a, b, c);
+                F(t, a, b, c);
         }
     }
+
+    // How many triangles the list seen holds (kept or not).
+    int32_t NumTriangulosFonte() const { return numFonte; }
 
     // True when triangle T of the store is not part of the mesh.
     bool Colapsado(int32_t T) const
@@ -163,7 +167,7 @@ struct TVerificacao {
 // taken in runs whose triangle corners number at most CantosPorLote (a
 // vertex with more is a run of its own), each run one pass over the list:
 // 12 bytes a corner held at once, small next to the mesh.
-inline constexpr std::size_t CantosPorLote = std::size_t { 1 } << 22;
+inline constexpr std::size_t CantosPorLote = std::size_t { 1 } << 20;
 TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez = CantosPorLote);
 
 // The check of a file mesh, with its geometry.

@@ -52,10 +52,18 @@ TPonto Gira(const TPontoPerfil& P, const TGiro& G)
     return { x * G.Cos, static_cast<double>(P.Y), x * G.Sin };
 }
 
+// Exactly zero area: two corners at the same point (a point on the axis, or
+// a repeated profile point, in copies that were not welded), or three in a
+// line, which turning makes only when two copies face each other across the
+// axis. The cross product is formed in double; what it rounds to zero is
+// thinner than any coordinate can tell apart.
 bool AreaNula(const TPonto& A, const TPonto& B, const TPonto& C)
 {
-    const long double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
-    const long double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+    auto igual = [](const TPonto& P, const TPonto& Q) { return P.x == Q.x && P.y == Q.y && P.z == Q.z; };
+    if (igual(A, B) || igual(B, C) || igual(A, C))
+        return true;
+    const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+    const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
     return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
 }
 
