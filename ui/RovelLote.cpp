@@ -3,8 +3,9 @@
 // this way on a machine with no screen at all.
 //
 // The order of the work keeps the promise of exit status 2: every argument
-// and the whole profile are checked before the solid is generated, and the
-// output is opened only once all of that has passed.
+// and the whole profile are checked before the solid is generated, an empty
+// mesh is refused once generated, and the output is opened only once all of
+// that has passed.
 #include "RovelLote.h"
 
 #include "RovelEscritor.h"

@@ -3,13 +3,18 @@
 // any angle step, raw double bits included (NaN, infinities, negatives,
 // subnormals). After each generation the store's invariants must hold; a
 // refused generation must leave the store as it was; and an export must
-// parse back to the store.
+// parse back to the store. The same profile and copies then make the file
+// mesh, welded: its triangles must use only its vertices, every vertex must
+// be used, and a profile that closes on the axis without touching the axis
+// or itself elsewhere must give a closed, outward surface.
 //
 // Input: byte 0 gives the point count (modulo 102), bytes 1-8 the step's
 // bits, then 8 bytes a point (X, Y as little-endian int32); missing bytes
 // read as zero. The same file builds with libFuzzer (ROVEL_FUZZ) and, for the
 // normal and sanitized suites, with a main that replays the checked-in corpus.
 #include "ConfereModelo.h"
+#include "RovelMalha.h"
+#include "RovelRevolucao.h"
 #include "RovelUnit.h"
 
 #include <QFile>
@@ -22,7 +27,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <span>
 #include <string>
+#include <vector>
 
 using namespace RovelUnit;
 
@@ -72,6 +79,46 @@ void Confere(const std::string& Erro, const char* Onde)
         Falha(std::string(Onde) + ": " + Erro);
 }
 
+// A profile the file mesh must close: both ends on the axis, no other point
+// on it, no point repeated but in a row, and not crossing itself.
+bool DeveFechar(std::span<const TPontoPerfil> Perfil)
+{
+    if (Perfil.size() < 3 || Perfil.front().X != 0 || Perfil.back().X != 0 || PerfilAutointersectante(Perfil))
+        return false;
+    for (std::size_t i = 1; i + 1 < Perfil.size(); ++i)
+        if (Perfil[i].X == 0)
+            return false;
+    for (std::size_t i = 0; i < Perfil.size(); ++i)
+        for (std::size_t j = i + 2; j < Perfil.size(); ++j)
+            if (Perfil[i] == Perfil[j])
+                return false;
+    return true;
+}
+
+void ConfereMalhaArquivo(std::span<const TPontoPerfil> Perfil, int64_t Copias)
+{
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    const auto malha = TMalhaArquivo::Gera(Perfil, static_cast<int32_t>(Copias), opcoes);
+    if (!malha)
+        Falha("file mesh refused a solid that fits");
+    const auto nv = static_cast<int32_t>(malha->Posicoes().size());
+    std::vector<bool> usado(static_cast<std::size_t>(nv));
+    for (const TTriangulo& t : malha->Triangulos())
+        for (const int32_t v : { t.V1, t.V2, t.V3 }) {
+            if (v < 0 || v >= nv)
+                Falha("file mesh: corner out of range");
+            usado[static_cast<std::size_t>(v)] = true;
+        }
+    if (std::find(usado.begin(), usado.end(), false) != usado.end())
+        Falha("file mesh: a vertex no triangle uses");
+    if (Copias >= 3 && DeveFechar(Perfil)) {
+        const TVerificacao v = VerificaMalha(*malha);
+        if (v.Palavra() != QStringLiteral("fechada"))
+            Falha("file mesh of a closing profile is not closed: " + v.Texto().toStdString());
+    }
+}
+
 // The solid of the last successful generation, to check a refused one.
 int64_t pontosAnteriores = 0, copiasAnteriores = 0;
 
@@ -118,5 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, std::size_t Tamanho)
     if (!arquivo.open(QIODevice::ReadOnly))
         Falha("export not readable");
     Confere(ConfereExportacao(arquivo.readAll()), "export");
+    if (cabe && copias <= maxIndice)
+        ConfereMalhaArquivo(std::span(perfil.data(), static_cast<std::size_t>(numPontos)), copias);
     return 0;
 }
