@@ -41,8 +41,11 @@ private:
     PLib3MFBase* p = nullptr;
 };
 
-// The escritor's own error (a full disk...) travels out of lib3mf as a
-// failed callback; it is kept here and raised again once lib3mf returns.
+// The escritor's own error (a full disk...) is kept here and raised once
+// lib3mf returns. lib3mf is never told: it answers a failed callback with an
+// exception thrown from inside its zip compressor's C code, which ends the
+// process. So after a failure the rest of the bytes are dropped, and the
+// earlier file stays as it was.
 struct TDestino {
     TEscritor& Escritor;
     std::exception_ptr Erro;
@@ -51,29 +54,31 @@ struct TDestino {
 extern "C" uint32_t EscreveBloco(uint8_t* Dados, uint32_t Tamanho, void* Usuario)
 {
     auto* destino = static_cast<TDestino*>(Usuario);
+    if (destino->Erro)
+        return 0;
     try {
         for (uint32_t feito = 0; feito < Tamanho;) {
             const uint32_t n = std::min<uint32_t>(Tamanho - feito, TEscritor::TamanhoBloco);
             std::memcpy(destino->Escritor.Reserva(n), Dados + feito, n);
             feito += n;
         }
-        return 0;
     } catch (...) {
         destino->Erro = std::current_exception();
-        return 1;
     }
+    return 0;
 }
 
 extern "C" uint32_t Posiciona(uint64_t Posicao, void* Usuario)
 {
     auto* destino = static_cast<TDestino*>(Usuario);
+    if (destino->Erro)
+        return 0;
     try {
         destino->Escritor.Busca(static_cast<qint64>(Posicao));
-        return 0;
     } catch (...) {
         destino->Erro = std::current_exception();
-        return 1;
     }
+    return 0;
 }
 
 // The production extension asks for a UUID on the object, the build and its

@@ -8,10 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/resource.h>
+
+#include <cerrno>
 #include <cmath>
+#include <csignal>
 #include <cstring>
 #include <vector>
 
@@ -133,6 +138,47 @@ TEST_F(Formatos, TextFormatOfAWeldedStoreListsItsOwnVertices)
     EXPECT_EQ(linhas[2 + 26], "FACES 48\r");
     EXPECT_EQ(linhas[2 + 26 + 1], "3 0 4 1 0000FF\r");
     EXPECT_EQ(linhas[2 + 26 + 1 + 48], "FIM\r");
+}
+
+// A write cut short part way (a file size limit, which stops root too) in the
+// formats whose bytes pass through a library's callbacks as well: the
+// system's reason reaches the caller, the earlier file stays as it was and
+// no temporary file is left.
+TEST_F(Formatos, WriteCutShortKeepsTheEarlierFile)
+{
+    std::vector<TPontoPerfil> perfil;
+    for (int i = 0; i <= 100; ++i)
+        perfil.push_back({ static_cast<int32_t>(std::lround(1000 * std::sin(i * M_PI / 100))),
+            static_cast<int32_t>(std::lround(1000 * std::cos(i * M_PI / 100))) });
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    const TMalhaArquivo malha = *TMalhaArquivo::Gera(perfil, 360, opcoes);
+    const QString caminho = dir.filePath(QStringLiteral("malha"));
+    std::signal(SIGXFSZ, SIG_IGN);
+    for (const TFormatoMalha formato : { TFormatoMalha::Stl, TFormatoMalha::Tmf, TFormatoMalha::Glb }) {
+        const QByteArray anterior = "anterior";
+        {
+            QFile f(caminho);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(anterior);
+        }
+        rlimit antes {};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &antes), 0);
+        rlimit limite = antes;
+        limite.rlim_cur = 64 * 1024;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
+        QString motivo;
+        try {
+            GravaMalha(caminho, formato, malha);
+        } catch (const EErroArquivo& e) {
+            motivo = e.Motivo();
+        }
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &antes), 0);
+        EXPECT_TRUE(motivo.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << motivo.toStdString();
+        EXPECT_EQ(LeArquivo(caminho), anterior);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "malha" })
+            << "no temporary file left";
+    }
 }
 
 TEST_F(Formatos, FailedWriteRaisesWithTheFileName)
