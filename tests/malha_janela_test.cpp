@@ -1,9 +1,10 @@
 // The 3D view's menu, driven as a user would: the right button on the view,
 // then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
-// window's file choosers replaced so that no dialog blocks the test.
+// window's file choosers replaced so that no dialog blocks the test, and
+// "Sombreamento suave".
+#include "JanelaDeTeste.h"
 #include "RovelDesenho.h"
 #include "RovelPerfil.h"
-#include "JanelaDeTeste.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -54,6 +55,7 @@ private slots:
     void openedProfileIsDrawnAndListedAsClicks();
     void profileTooLongForTheWindowChangesNothing();
     void badProfileFileNamesTheLine();
+    void smoothShadingChangesTheLightNotTheShape();
 
 private:
     void Clica(int X, int Y) { QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(X, Y)); }
@@ -138,7 +140,10 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
     for (QAction* a : form->MenuGL1->actions())
         if (!a->isSeparator())
             textos << a->text();
-    QCOMPARE(textos, QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil..." }));
+    QCOMPARE(textos,
+        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave" }));
+    QVERIFY(form->SombreamentoSuave->isCheckable());
+    QVERIFY(!form->SombreamentoSuave->isChecked());
     form->MenuGL1->close();
     QCOMPARE(form->NumPontos, 0);
 }
@@ -336,6 +341,29 @@ void MalhaJanelaTest::badProfileFileNamesTheLine()
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
     QVERIFY2(mensagens[0].texto.contains(arquivoPerfil + ":2: "), qPrintable(mensagens[0].texto));
     QCOMPARE(form->NumPontos, 0);
+}
+
+// Checked, the same pixels are lit with other levels; unchecked again, the
+// flat picture comes back pixel for pixel.
+void MalhaJanelaTest::smoothShadingChangesTheLightNotTheShape()
+{
+    Gera();
+    const auto quadro = [this] { return form->GL1->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+    const auto mascara = [](const QImage& Imagem) {
+        QList<bool> m;
+        for (int y = 0; y < Imagem.height(); ++y)
+            for (int x = 0; x < Imagem.width(); ++x)
+                m << (qGray(Imagem.pixel(x, y)) > 20);
+        return m;
+    };
+    const QImage plana = quadro();
+    form->SombreamentoSuave->trigger();
+    QVERIFY(form->SombreamentoSuave->isChecked());
+    const QImage suave = quadro();
+    QVERIFY(suave != plana);
+    QCOMPARE(mascara(suave), mascara(plana));
+    form->SombreamentoSuave->trigger();
+    QCOMPARE(quadro(), plana);
 }
 
 QTEST_MAIN(MalhaJanelaTest)
