@@ -273,6 +273,7 @@ private slots:
     void arranjosDesenhamOQuadroDaReferencia();
     void arranjosSeguemOSolido();
     void semMemoriaParaArranjosDesenhaDireto();
+    void arranjosServemAOutroContexto();
     void suaveApagaAsArestasDasFacetas();
 
 private:
@@ -686,6 +687,25 @@ void TesteDesenho::semMemoriaParaArranjosDesenhaDireto()
     QCOMPARE(PixelsDiferentes(semArranjos, referencia), 0);
     Desenha();
     QCOMPARE(caminho, TCaminhoDesenho::Arranjos);
+}
+
+// The arrays live in client memory, tied to no context: a view whose context
+// is new (as after a lost one) draws them, already built, as the first did.
+void TesteDesenho::arranjosServemAOutroContexto()
+{
+    DefineRotacao(10, 20, 30);
+    const QImage primeira = Desenha();
+    TOGLView outra;
+    connect(&outra, &TOGLView::OnPaint, this, [this] {
+        ConfiguraLuzes();
+        caminho = DesenhaSolido(1);
+    });
+    outra.resize(view.size());
+    outra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&outra));
+    const QImage segunda = outra.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(caminho, TCaminhoDesenho::Arranjos);
+    QCOMPARE(PixelsDiferentes(segunda, primeira), 0);
 }
 
 // Smooth shading lights the same pixels as flat, without the steps of level
