@@ -90,13 +90,15 @@ void DesenhaArranjo(const TArranjoSolido& Arranjo)
     const float* dados = Arranjo.Dados().data();
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
-    glVertexPointer(3, GL_FLOAT, passo, dados);
-    glNormalPointer(GL_FLOAT, passo, dados + 3);
-    // GLsizei counts are 32-bit: larger arrays go in whole triangles at a time.
+    // GL counts and offsets are 32-bit: larger arrays go in pieces of whole
+    // triangles, each with its own pointers.
     constexpr int64_t MaxPorChamada = int64_t(3) << 28;
-    for (int64_t primeiro = 0; primeiro < total; primeiro += MaxPorChamada)
-        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(primeiro),
-            static_cast<GLsizei>(std::min(MaxPorChamada, total - primeiro)));
+    for (int64_t primeiro = 0; primeiro < total; primeiro += MaxPorChamada) {
+        const float* inicio = dados + primeiro * TArranjoSolido::Componentes;
+        glVertexPointer(3, GL_FLOAT, passo, inicio);
+        glNormalPointer(GL_FLOAT, passo, inicio + 3);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(MaxPorChamada, total - primeiro)));
+    }
     // Left on, they would feed the next immediate-mode drawing of any kind.
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);

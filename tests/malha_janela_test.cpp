@@ -3,6 +3,7 @@
 // window's file choosers replaced so that no dialog blocks the test, and
 // "Sombreamento suave".
 #include "JanelaDeTeste.h"
+#include "RovelArranjo.h"
 #include "RovelDesenho.h"
 #include "RovelPerfil.h"
 #include "Rovelprinc.h"
@@ -56,6 +57,7 @@ private slots:
     void profileTooLongForTheWindowChangesNothing();
     void badProfileFileNamesTheLine();
     void smoothShadingChangesTheLightNotTheShape();
+    void solidTooLargeForArraysIsDrawnAndSaysSo();
 
 private:
     void Clica(int X, int Y) { QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(X, Y)); }
@@ -364,6 +366,25 @@ void MalhaJanelaTest::smoothShadingChangesTheLightNotTheShape()
     QCOMPARE(mascara(suave), mascara(plana));
     form->SombreamentoSuave->trigger();
     QCOMPARE(quadro(), plana);
+}
+
+// Arrays over the memory allowed for them: the solid is still drawn, flat,
+// and the status bar tells why the view is slower and not smooth.
+void MalhaJanelaTest::solidTooLargeForArraysIsDrawnAndSaysSo()
+{
+    Gera();
+    form->SombreamentoSuave->trigger();
+    const QImage comArranjos = form->GL1->grabFramebuffer();
+    DefineLimiteArranjoSolido(100);
+    const QImage semArranjos = form->GL1->grabFramebuffer();
+    const QString status = form->Status->currentMessage();
+    DefineLimiteArranjoSolido(TArranjoSolido::LimitePadrao);
+    QVERIFY(semArranjos != comArranjos);
+    QCOMPARE(status,
+        QStringLiteral(
+            "Sólido grande demais para a memória: desenho direto, mais lento e sem sombreamento suave"));
+    form->SombreamentoSuave->trigger();
+    QCOMPARE(form->GL1->grabFramebuffer(), semArranjos);
 }
 
 QTEST_MAIN(MalhaJanelaTest)

@@ -475,10 +475,10 @@ void TForm1::GL1Paint()
     ConfiguraLuzes();
     // The drawing rebuilds its arrays by itself when the solid, the normals'
     // direction or the shading changed, so no handler can show stale ones.
-    if (DesenhaSolido(Inverte->isChecked() ? 0 : 1, SombreamentoSuave->isChecked())
-        == TCaminhoDesenho::Imediato)
-        MostraStatus(QStringLiteral("Sólido grande demais para a memória: desenho direto, mais lento e sem "
-                                    "sombreamento suave"));
+    const bool suave = SombreamentoSuave->isChecked();
+    if (DesenhaSolido(Inverte->isChecked() ? 0 : 1, suave) == TCaminhoDesenho::Imediato)
+        MostraStatus(QStringLiteral("Sólido grande demais para a memória: desenho direto, mais lento%1")
+                         .arg(suave ? QStringLiteral(" e sem sombreamento suave") : QString()));
     int32_t n = 0;
     LeNumTriangulos(n);
     nfaces->setText(QString::number(n));
