@@ -613,6 +613,8 @@ void TesteDesenho::arranjosDesenhamOQuadroDaReferencia_data()
                                 << QList { 40, -25, 100 };
     QTest::newRow("vase points") << true << 36 << branca << TPolygonMode::pmPoint << false << 90 << nada
                                  << nada;
+    QTest::newRow("vase of 360 copies, 72,000 triangles")
+        << true << 360 << branca << fill << false << 90 << QList { 15, 0, 90 } << nada;
 }
 
 void TesteDesenho::arranjosDesenhamOQuadroDaReferencia()
