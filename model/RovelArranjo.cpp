@@ -35,11 +35,16 @@ bool TArranjoSolido::Atualiza(int32_t Modo, bool Suave)
 bool TArranjoSolido::Monta(const TChave& Chave)
 {
     ++montagens;
-    // The old arrays go first: at the largest sizes two sets would not fit.
-    std::vector<float>().swap(dados);
     const auto floats = static_cast<std::size_t>(Chave.numTriangulos) * 3 * Componentes;
-    if (floats > limiteBytes / sizeof(float))
+    if (floats > limiteBytes / sizeof(float)) {
+        std::vector<float>().swap(dados);
         return false;
+    }
+    // Arrays that fit in the memory already held are written over: the
+    // normals inverted on a large solid cost the walk, not fresh memory. Else
+    // the old arrays go first: at the largest sizes two sets would not fit.
+    if (floats > dados.capacity())
+        std::vector<float>().swap(dados);
     const int32_t modo = Chave.modoNormal ? 1 : 0;
     try {
         dados.resize(floats);

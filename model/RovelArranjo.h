@@ -33,6 +33,8 @@ public:
 
     std::span<const float> Dados() const { return dados; }
     int64_t NumVerticesArranjo() const { return static_cast<int64_t>(dados.size()) / Componentes; }
+    // The memory held, which a smaller solid after a larger one keeps, as the
+    // store's lists do.
     std::size_t Bytes() const { return dados.capacity() * sizeof(float); }
     // How many times the arrays were built: lets tests see that a frame
     // reused them.
