@@ -1,7 +1,10 @@
 // Speed of one paint of the 3D view with the largest solid the window makes
-// (101 profile points in 36 copies, about 7,000 triangles): every spin-edit
-// step repaints, so a paint must stay well inside a frame. Needs an X server
+// by arrows (101 profile points in 36 copies, about 7,000 triangles) and by
+// typing (9,999 copies, two million triangles): every spin-edit step
+// repaints, so a paint must stay well inside a frame. The immediate walk of
+// old, the arrays flat and smooth, and an empty frame run side by side. Needs an X server
 // with OpenGL (run under xvfb-run with QT_QPA_PLATFORM=xcb).
+#include "RovelArranjo.h"
 #include "RovelDesenho.h"
 #include "TOGLView.h"
 
@@ -19,13 +22,14 @@ using namespace RovelUnit;
 
 namespace {
 
-// A vase: 101 points from top to bottom with a varying radius, as many as
-// the window's profile holds.
+// The profile janela_bench clicks, 101 points as many as the window's profile
+// holds, so the two benchmarks draw the same solid: at 9,999 copies it keeps
+// its two million triangles (a narrower one loses many to the degenerate test).
 void GeraMaiorSolido(int Copias)
 {
     std::vector<TPontoPerfil> perfil;
     for (int i = 0; i < MaxPontosPerfil; ++i)
-        perfil.push_back({ 40 + static_cast<int32_t>(30 * std::sin(i * 0.08)), 140 - 28 * i / 10 });
+        perfil.push_back({ 20 + (i * 37) % 200, 142 - (2 + (i * 283) / 100) });
     GeraSolido(perfil, MaxPontosPerfil, 360.0 / Copias);
     DefineAnguloVisao(90);
     DefineCor(255, 255, 255);
@@ -40,18 +44,27 @@ public:
     using TOGLView::paintGL;
 };
 
+enum TCaminho { Imediato, Arranjos, Suave };
+
 // One paint's GL work: frame set-up, lighting and every triangle into the
 // view's framebuffer, with glFinish so the software rasteriser's work is
 // counted. Qt's composition of the framebuffer into the window is not.
+// Arguments: copies (36, or 9,999 as typed in Perfis), the drawing (0 the
+// immediate walk of old, 1 arrays flat, 2 arrays smooth, 3 nothing drawn: the
+// empty frame), fill (1) or wireframe (0).
 void BM_PintaVista(benchmark::State& state)
 {
-    GeraMaiorSolido(36);
+    GeraMaiorSolido(static_cast<int>(state.range(0)));
+    const auto caminho = static_cast<int>(state.range(1));
     TVistaMedida view;
     int64_t pinturas = 0;
-    QObject::connect(&view, &TOGLView::OnPaint, [&pinturas] {
+    QObject::connect(&view, &TOGLView::OnPaint, [&pinturas, caminho] {
         ++pinturas;
         ConfiguraLuzes();
-        DesenhaSolido(1);
+        if (caminho == Imediato)
+            DesenhaSolidoImediato(1);
+        else if (caminho != 3)
+            DesenhaSolido(1, caminho == Suave);
     });
     view.resize(264, 289);
     view.show();
@@ -59,7 +72,7 @@ void BM_PintaVista(benchmark::State& state)
         state.SkipWithError("the view was never exposed");
         return;
     }
-    view.SetPolygonMode(state.range(0) ? TPolygonMode::pmFill : TPolygonMode::pmLine);
+    view.SetPolygonMode(state.range(2) ? TPolygonMode::pmFill : TPolygonMode::pmLine);
     QTest::qWait(50);
     pinturas = 0;
     for (auto _ : state) {
@@ -70,8 +83,36 @@ void BM_PintaVista(benchmark::State& state)
     }
     state.counters["triangles"] = NumTriangulos;
     state.counters["paints"] = benchmark::Counter(double(pinturas), benchmark::Counter::kAvgIterations);
+    state.counters["arrays_MiB"] = double(BytesArranjoSolido()) / (1024 * 1024);
 }
-BENCHMARK(BM_PintaVista)->ArgName("fill")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PintaVista)
+    ->ArgNames({ "copies", "path", "fill" })
+    ->ArgsProduct({ { 36 }, { 3, 0, 1, 2 }, { 1, 0 } })
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PintaVista)
+    ->ArgNames({ "copies", "path", "fill" })
+    ->ArgsProduct({ { 9999 }, { 0, 1, 2 }, { 1 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+
+// Building the arrays, once per generation or inversion: what the first frame
+// after one costs on top of a paint.
+void BM_MontaArranjo(benchmark::State& state)
+{
+    GeraMaiorSolido(static_cast<int>(state.range(0)));
+    const bool suave = state.range(1) != 0;
+    int32_t modo = 1;
+    TArranjoSolido arranjo;
+    for (auto _ : state) {
+        modo = 1 - modo; // a new key each time
+        benchmark::DoNotOptimize(arranjo.Atualiza(modo, suave));
+    }
+    state.counters["arrays_MiB"] = double(arranjo.Bytes()) / (1024 * 1024);
+}
+BENCHMARK(BM_MontaArranjo)
+    ->ArgNames({ "copies", "smooth" })
+    ->ArgsProduct({ { 36, 9999 }, { 0, 1 } })
+    ->Unit(benchmark::kMillisecond);
 
 // The walk alone, with normals, and no GL: what the CPU spends before the
 // driver sees a vertex.

@@ -2,6 +2,7 @@
 // and one repaint of the 3D view of the largest interactive solid (drawing,
 // the face count and both listings, then the grids' repaint).
 // Needs an X server: xvfb-run -a -s "-screen 0 1280x1024x24" janela_bench
+#include "RovelDesenho.h"
 #include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"
@@ -105,12 +106,16 @@ BENCHMARK(BM_PinturaAposGeracao)->Unit(benchmark::kMillisecond);
 
 // The largest solid the copies field takes by typing: "9999" with 101 points,
 // a million vertices and two million triangles. One repaint as a rotation
-// step causes, and the process's peak memory with that solid on screen.
+// step causes, from the change to the frame on the screen, the memory of the
+// view's arrays and the process's peak memory with that solid on screen.
 void BM_PinturaCopiasDigitadas9999(benchmark::State& state)
 {
     TJanelaComSolido janela(state);
     janela.form.Perfis->setText(QStringLiteral("9999"));
     TEsperaQuadro quadro(janela.form.GL1);
+    // The first frame after a generation builds the view's arrays; the steps
+    // that follow, timed here, only draw them.
+    quadro.Espera();
     int angulo = 0;
     for (auto _ : state) {
         janela.form.RotaY->SetValue(angulo += 5);
@@ -120,6 +125,7 @@ void BM_PinturaCopiasDigitadas9999(benchmark::State& state)
     getrusage(RUSAGE_SELF, &uso);
     state.counters["triangles"] = RovelUnit::NumTriangulos;
     state.counters["peak_MiB"] = double(uso.ru_maxrss) / 1024;
+    state.counters["arrays_MiB"] = double(RovelUnit::BytesArranjoSolido()) / (1024 * 1024);
 }
 BENCHMARK(BM_PinturaCopiasDigitadas9999)->Unit(benchmark::kMillisecond)->Iterations(10);
 

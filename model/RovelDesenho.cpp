@@ -1,14 +1,19 @@
-// The GL half of drawing the solid: lighting set-up and the immediate-mode
-// triangles. This is the only model file that calls OpenGL; what it sends is
-// decided by the GL-free walk in RovelDesenho.h.
+// The GL half of drawing the solid: lighting set-up, the arrays handed to
+// glDrawArrays, and the immediate-mode triangles they are checked against.
+// This is the only model file that calls OpenGL; what it sends is decided by
+// the GL-free walk in RovelDesenho.h and the arrays built from it.
 //
 // Both routines rely on the frame the 3D view prepares before its OnPaint: a
 // current context, the modelview holding only the camera translation, depth
 // test and lighting on, default lights and material.
 #include "RovelDesenho.h"
 
+#include "RovelArranjo.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
+
+#include <algorithm>
 
 namespace RovelUnit {
 
@@ -35,7 +40,16 @@ void ConfiguraLuzes()
     glEnable(GL_COLOR_MATERIAL);
 }
 
-void DesenhaSolido(int32_t Modo)
+namespace {
+
+// One solid, one set of arrays. They live in client memory, not in a buffer
+// object of a context, so a context that is lost or replaced (the view
+// re-parented) leaves nothing stale behind.
+TArranjoSolido arranjo;
+
+// Projection, the user's transform and the colour: the part of the drawing
+// both paths share.
+void PreparaVista()
 {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -52,9 +66,12 @@ void DesenhaSolido(int32_t Modo)
 
     glColor3f(static_cast<GLfloat>(CorObjetoR / 255.0), static_cast<GLfloat>(CorObjetoG / 255.0),
         static_cast<GLfloat>(CorObjetoB / 255.0));
+}
 
-    // One normal per triangle: the solid looks faceted even under smooth
-    // shading.
+// One normal per triangle: the solid looks faceted even under smooth
+// shading.
+void EnviaTriangulos(int32_t Modo)
+{
     glBegin(GL_TRIANGLES);
     PercorreSolido(Modo, [](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
         glNormal3f(static_cast<GLfloat>(N.x), static_cast<GLfloat>(N.y), static_cast<GLfloat>(N.z));
@@ -62,6 +79,58 @@ void DesenhaSolido(int32_t Modo)
             glVertex3f(static_cast<GLfloat>(v->x), static_cast<GLfloat>(v->y), static_cast<GLfloat>(v->z));
     });
     glEnd();
+}
+
+void DesenhaArranjo(const TArranjoSolido& Arranjo)
+{
+    const int64_t total = Arranjo.NumVerticesArranjo();
+    if (total == 0)
+        return;
+    constexpr GLsizei passo = TArranjoSolido::Componentes * sizeof(float);
+    const float* dados = Arranjo.Dados().data();
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    // GL counts and offsets are 32-bit: larger arrays go in pieces of whole
+    // triangles, each with its own pointers.
+    constexpr int64_t MaxPorChamada = int64_t(3) << 28;
+    for (int64_t primeiro = 0; primeiro < total; primeiro += MaxPorChamada) {
+        const float* inicio = dados + primeiro * TArranjoSolido::Componentes;
+        glVertexPointer(3, GL_FLOAT, passo, inicio);
+        glNormalPointer(GL_FLOAT, passo, inicio + 3);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(std::min(MaxPorChamada, total - primeiro)));
+    }
+    // Left on, they would feed the next immediate-mode drawing of any kind.
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+} // namespace
+
+TCaminhoDesenho DesenhaSolido(int32_t Modo, bool Suave)
+{
+    PreparaVista();
+    if (!arranjo.Atualiza(Modo, Suave)) {
+        EnviaTriangulos(Modo);
+        return TCaminhoDesenho::Imediato;
+    }
+    DesenhaArranjo(arranjo);
+    return TCaminhoDesenho::Arranjos;
+}
+
+void DesenhaSolidoImediato(int32_t Modo)
+{
+    PreparaVista();
+    EnviaTriangulos(Modo);
+}
+
+std::size_t BytesArranjoSolido()
+{
+    return arranjo.Bytes();
+}
+
+void DefineLimiteArranjoSolido(std::size_t Bytes)
+{
+    arranjo.DefineLimiteBytes(Bytes);
 }
 
 } // namespace RovelUnit

@@ -94,7 +94,13 @@ std::vector<TPontoPerfil> LePerfil(const QString& NomeArquivo)
         throw EErroPerfil(
             NomeArquivo, 0, QStringLiteral("não foi possível ler: %1").arg(arquivo.errorString()));
 
-    std::string_view resto(dados.constData(), static_cast<std::size_t>(dados.size()));
+    return LeTextoPerfil(
+        std::string_view(dados.constData(), static_cast<std::size_t>(dados.size())), NomeArquivo);
+}
+
+std::vector<TPontoPerfil> LeTextoPerfil(std::string_view Texto, const QString& NomeArquivo)
+{
+    std::string_view resto = Texto;
     // Editors on some systems open a UTF-8 file with a byte order mark.
     if (resto.starts_with("\xEF\xBB\xBF"))
         resto.remove_prefix(3);

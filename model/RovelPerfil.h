@@ -13,6 +13,7 @@
 
 #include <span>
 #include <stdexcept>
+#include <string_view>
 #include <vector>
 
 namespace RovelUnit {
@@ -38,6 +39,10 @@ private:
 // file cannot be read, when a line is not two integers, when a number does
 // not fit in 32 bits, or when the file holds no point at all.
 std::vector<TPontoPerfil> LePerfil(const QString& NomeArquivo);
+
+// The parser behind LePerfil, on the file's bytes already read: the same
+// points, or EErroPerfil naming NomeArquivo and the line at fault.
+std::vector<TPontoPerfil> LeTextoPerfil(std::string_view Texto, const QString& NomeArquivo);
 
 // Writes Perfil as a profile file, replacing it atomically; throws
 // EErroArquivo on failure, leaving any earlier file as it was.

@@ -17,6 +17,8 @@ std::vector<TVertice> Vertices;
 int32_t NumVertices = 0;
 std::vector<TTriangulo> Triangulos;
 int32_t NumTriangulos = 0;
+int32_t PontosPorCopia = 0;
+uint64_t VersaoSolido = 0;
 
 int32_t RotacaoX = 0, RotacaoY = 0, RotacaoZ = 0;
 int32_t TranslacaoX = 0, TranslacaoY = 0, TranslacaoZ = 0;
@@ -160,12 +162,15 @@ void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, doubl
         }
     }
     NumVertices = static_cast<int32_t>(total);
+    PontosPorCopia = NumPontos;
+    ++VersaoSolido;
 }
 
 void GeraTriangulos(int32_t NumPontos, double Passo)
 {
     const int64_t copias = NumCopias(Passo);
     GaranteCapacidade(Triangulos, MaxTriangulos(NumPontos, copias));
+    ++VersaoSolido;
 
     // Fewer than two points make no strip. Without this the copy loop below
     // would still spin once per copy, and an empty profile with a tiny step

@@ -54,6 +54,15 @@ extern int32_t NumVertices;
 extern std::vector<TTriangulo> Triangulos;
 extern int32_t NumTriangulos;
 
+// Profile points in each copy of the last generation: vertex j * PontosPorCopia
+// + i is point i of copy j. What depends on the profile's shape (smooth
+// normals) reads it from here, not from the window, whose drawn profile may
+// have changed since.
+extern int32_t PontosPorCopia;
+// Grows by one with every change of the lists (GeraVertices, GeraTriangulos),
+// so that what is built from the solid (the view's arrays) knows when it is stale.
+extern uint64_t VersaoSolido;
+
 // Viewing parameters: degrees, pixels and 0..255 colour components.
 extern int32_t RotacaoX, RotacaoY, RotacaoZ;
 extern int32_t TranslacaoX, TranslacaoY, TranslacaoZ;

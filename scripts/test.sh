@@ -7,8 +7,9 @@
 #   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-sanitize/) and the whole suite again, where any sanitizer
 #      report fails its test (options and leak suppressions: tests/CMakeLists.txt);
-#   3. a bounded fuzz run of generation and export (build-fuzz/, clang and
-#      libFuzzer) from the seed corpus in tests/fuzz/corpus.
+#   3. bounded fuzz runs (build-fuzz/, clang and libFuzzer) of generation and
+#      export, from the seeds in tests/fuzz/corpus, and of the profile file
+#      reader, from the seeds in tests/fuzz/corpus_perfil.
 # scripts/test.sh --rapido runs the first pass only, for quick iteration.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -61,5 +62,13 @@ TMPDIR="$tmp_fuzz" "$ROVEL_ROOT/build-fuzz/tests/fuzz/geracao_fuzz" \
   -max_total_time="${ROVEL_FUZZ_SEGUNDOS:-60}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$ROVEL_ROOT/build-fuzz/" \
   "$ROVEL_ROOT/build-fuzz/corpus" "$ROVEL_ROOT/tests/fuzz/corpus"
+testes_passados=$((testes_passados + 1))
+
+echo "== Fuzzing limitado: leitor de perfis (libFuzzer) =="
+mkdir -p "$ROVEL_ROOT/build-fuzz/corpus_perfil"
+"$ROVEL_ROOT/build-fuzz/tests/fuzz/perfil_fuzz" \
+  -max_total_time="${ROVEL_FUZZ_SEGUNDOS_PERFIL:-30}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  -artifact_prefix="$ROVEL_ROOT/build-fuzz/perfil-" \
+  "$ROVEL_ROOT/build-fuzz/corpus_perfil" "$ROVEL_ROOT/tests/fuzz/corpus_perfil"
 testes_passados=$((testes_passados + 1))
 resumo

@@ -2,7 +2,10 @@
 // lighting and normal direction, wireframe and fill, repaint requests, colour,
 // rotation, zoom, the empty solid, and the frame state the drawing finds when
 // OnPaint runs. Pictures are compared by counts and levels of pixels read
-// back with grabFramebuffer(), not against stored images.
+// back with grabFramebuffer(), not against stored images; the arrays the view
+// draws from are compared pixel for pixel with the immediate-mode walk, the
+// reference of what the solid looks like.
+#include "RovelArranjo.h"
 #include "RovelDesenho.h"
 #include "TOGLView.h"
 
@@ -12,6 +15,7 @@
 #include <GL/gl.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -204,6 +208,43 @@ TQuadro LeQuadro()
 
 Q_DECLARE_METATYPE(TPolygonMode)
 
+// Which drawing the test view's paint handler runs.
+enum class TDesenhoTeste { Arranjos, Imediato, Suave };
+Q_DECLARE_METATYPE(TDesenhoTeste)
+
+namespace {
+
+// A vase of 101 points from top to bottom, as the benchmarks draw it: its
+// radius changes along the profile, so every band has its own normals.
+std::vector<TPontoPerfil> PerfilVaso()
+{
+    std::vector<TPontoPerfil> perfil;
+    for (int i = 0; i < MaxPontosPerfil; ++i)
+        perfil.push_back({ 40 + static_cast<int32_t>(30 * std::sin(i * 0.08)), 140 - 28 * i / 10 });
+    return perfil;
+}
+
+// The largest jump of level between neighbouring pixels in the middle half
+// of the solid's span on the middle row, away from the outline where the
+// level falls steeply: the edges between the facets of a flat-shaded solid.
+int MaiorSalto(const QImage& Imagem)
+{
+    const int y = Imagem.height() / 2;
+    int primeiro = -1, ultimo = -1;
+    for (int x = 0; x < Imagem.width(); ++x)
+        if (Aceso(Imagem.pixel(x, y))) {
+            primeiro = primeiro < 0 ? x : primeiro;
+            ultimo = x;
+        }
+    const int quarto = (ultimo - primeiro) / 4;
+    int salto = 0;
+    for (int x = primeiro + quarto + 1; x <= ultimo - quarto; ++x)
+        salto = qMax(salto, qAbs(Nivel(Imagem.pixel(x, y)) - Nivel(Imagem.pixel(x - 1, y))));
+    return salto;
+}
+
+} // namespace
+
 class TesteDesenho : public QObject {
     Q_OBJECT
 
@@ -228,6 +269,12 @@ private slots:
     void solidoVazioDeixaOFundo();
     void quadroPreparadoParaODesenho_data();
     void quadroPreparadoParaODesenho();
+    void arranjosDesenhamOQuadroDaReferencia_data();
+    void arranjosDesenhamOQuadroDaReferencia();
+    void arranjosSeguemOSolido();
+    void semMemoriaParaArranjosDesenhaDireto();
+    void arranjosServemAOutroContexto();
+    void suaveApagaAsArestasDasFacetas();
 
 private:
     QImage Desenha() { return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
@@ -237,6 +284,8 @@ private:
     TOGLView view;
     // The window's "Inverter Normais" check box.
     bool inverte = false;
+    TDesenhoTeste desenho = TDesenhoTeste::Arranjos;
+    TCaminhoDesenho caminho = TCaminhoDesenho::Arranjos;
     // Runs inside OnPaint before the drawing, when set.
     std::function<void()> sonda;
 };
@@ -248,7 +297,10 @@ void TesteDesenho::initTestCase()
         if (sonda)
             sonda();
         ConfiguraLuzes();
-        DesenhaSolido(inverte ? 0 : 1);
+        if (desenho == TDesenhoTeste::Imediato)
+            DesenhaSolidoImediato(inverte ? 0 : 1);
+        else
+            caminho = DesenhaSolido(inverte ? 0 : 1, desenho == TDesenhoTeste::Suave);
     });
     view.resize(264, 289);
     view.show();
@@ -266,6 +318,7 @@ void TesteDesenho::init()
     DefineRotacao(0, 0, 0);
     DefineTranslacao(0, 0, 0);
     inverte = false;
+    desenho = TDesenhoTeste::Arranjos;
     sonda = nullptr;
     view.SetPolygonMode(TPolygonMode::pmFill);
     EsvaziaPedidos();
@@ -527,6 +580,156 @@ void TesteDesenho::quadroPreparadoParaODesenho()
         for (int c = 0; c < 4; ++c)
             QVERIFY2(qAbs(q.estados[i][c] - EstadosDoQuadro[i].esperado[c]) < 1e-6f,
                 qPrintable(QString("%1 [%2] = %3").arg(EstadosDoQuadro[i].nome).arg(c).arg(q.estados[i][c])));
+}
+
+// Arrays and the immediate walk, each drawing with every setting the user has:
+// the same picture, pixel for pixel.
+void TesteDesenho::arranjosDesenhamOQuadroDaReferencia_data()
+{
+    QTest::addColumn<bool>("vaso"); // else the cylinder
+    QTest::addColumn<int>("copias");
+    QTest::addColumn<QList<int>>("cor");
+    QTest::addColumn<TPolygonMode>("modo");
+    QTest::addColumn<bool>("invertida");
+    QTest::addColumn<int>("angulo");
+    QTest::addColumn<QList<int>>("rotacao");
+    QTest::addColumn<QList<int>>("translacao");
+
+    const QList<int> branca { 255, 255, 255 }, nada { 0, 0, 0 };
+    const auto fill = TPolygonMode::pmFill, line = TPolygonMode::pmLine;
+    QTest::newRow("cylinder as generated") << false << 36 << branca << fill << false << 90 << nada << nada;
+    QTest::newRow("cylinder inverted") << false << 36 << branca << fill << true << 90 << nada << nada;
+    QTest::newRow("vase turned and tinted")
+        << true << 36 << QList { 255, 128, 0 } << fill << false << 90 << QList { 15, 0, 90 } << nada;
+    QTest::newRow("vase inverted, turned")
+        << true << 36 << branca << fill << true << 90 << QList { 30, 40, 50 } << nada;
+    QTest::newRow("vase wireframe") << true << 36 << branca << line << false << 90 << QList { 15, 0, 90 }
+                                    << nada;
+    QTest::newRow("vase wireframe inverted")
+        << true << 12 << QList { 0, 255, 255 } << line << true << 45 << QList { -20, 75, 0 } << nada;
+    QTest::newRow("vase zoom 5") << true << 36 << branca << fill << false << 5 << QList { 0, 10, 0 } << nada;
+    QTest::newRow("vase zoom 170") << true << 36 << branca << fill << true << 170 << nada << nada;
+    QTest::newRow("vase moved") << true << 4 << branca << fill << false << 60 << QList { 200, -35, 7 }
+                                << QList { 40, -25, 100 };
+    QTest::newRow("vase points") << true << 36 << branca << TPolygonMode::pmPoint << false << 90 << nada
+                                 << nada;
+    QTest::newRow("vase of 360 copies, 72,000 triangles")
+        << true << 360 << branca << fill << false << 90 << QList { 15, 0, 90 } << nada;
+}
+
+void TesteDesenho::arranjosDesenhamOQuadroDaReferencia()
+{
+    QFETCH(bool, vaso);
+    QFETCH(int, copias);
+    QFETCH(QList<int>, cor);
+    QFETCH(TPolygonMode, modo);
+    QFETCH(bool, invertida);
+    QFETCH(int, angulo);
+    QFETCH(QList<int>, rotacao);
+    QFETCH(QList<int>, translacao);
+
+    const std::vector<TPontoPerfil> perfil
+        = vaso ? PerfilVaso() : std::vector<TPontoPerfil> { { 80, 100 }, { 80, -100 } };
+    QVERIFY(GeraSolido(perfil, static_cast<int32_t>(perfil.size()), 360.0 / copias));
+    DefineCor(cor[0], cor[1], cor[2]);
+    DefineAnguloVisao(angulo);
+    DefineRotacao(rotacao[0], rotacao[1], rotacao[2]);
+    DefineTranslacao(translacao[0], translacao[1], translacao[2]);
+    view.SetPolygonMode(modo);
+    inverte = invertida;
+
+    desenho = TDesenhoTeste::Imediato;
+    const QImage referencia = Desenha();
+    desenho = TDesenhoTeste::Arranjos;
+    const QImage arranjos = Desenha();
+    QCOMPARE(caminho, TCaminhoDesenho::Arranjos);
+    QVERIFY(Resume(referencia).acesos > 0);
+    QCOMPARE(PixelsDiferentes(arranjos, referencia), 0);
+}
+
+// The arrays follow every change of what is drawn, whoever made it: a new
+// generation, the normals inverted and back, a count cut short by hand.
+void TesteDesenho::arranjosSeguemOSolido()
+{
+    DefineRotacao(15, 30, 0);
+    const auto confere = [this](const char* Passo) {
+        desenho = TDesenhoTeste::Imediato;
+        const QImage referencia = Desenha();
+        desenho = TDesenhoTeste::Arranjos;
+        const int diferentes = PixelsDiferentes(Desenha(), referencia);
+        QVERIFY2(diferentes == 0, qPrintable(QString("%1: %2 pixels").arg(Passo).arg(diferentes)));
+    };
+    confere("cylinder");
+    const std::vector<TPontoPerfil> vaso = PerfilVaso();
+    QVERIFY(GeraSolido(vaso, MaxPontosPerfil, 10.0));
+    confere("vase after the cylinder");
+    inverte = true;
+    confere("inverted");
+    inverte = false;
+    confere("inverted back");
+    QVERIFY(GeraSolido(vaso, 40, 10.0));
+    confere("same step, fewer points");
+    NumTriangulos /= 2;
+    confere("count halved");
+}
+
+void TesteDesenho::semMemoriaParaArranjosDesenhaDireto()
+{
+    DefineAnguloVisao(45);
+    desenho = TDesenhoTeste::Imediato;
+    const QImage referencia = Desenha();
+    desenho = TDesenhoTeste::Arranjos;
+    DefineLimiteArranjoSolido(1000);
+    const QImage semArranjos = Desenha();
+    const TCaminhoDesenho caminhoSemArranjos = caminho;
+    const std::size_t bytes = BytesArranjoSolido();
+    DefineLimiteArranjoSolido(TArranjoSolido::LimitePadrao);
+    QCOMPARE(caminhoSemArranjos, TCaminhoDesenho::Imediato);
+    QCOMPARE(bytes, std::size_t(0));
+    QCOMPARE(PixelsDiferentes(semArranjos, referencia), 0);
+    Desenha();
+    QCOMPARE(caminho, TCaminhoDesenho::Arranjos);
+}
+
+// The arrays live in client memory, tied to no context: a view whose context
+// is new (as after a lost one) draws them, already built, as the first did.
+void TesteDesenho::arranjosServemAOutroContexto()
+{
+    DefineRotacao(10, 20, 30);
+    const QImage primeira = Desenha();
+    TOGLView outra;
+    connect(&outra, &TOGLView::OnPaint, this, [this] {
+        ConfiguraLuzes();
+        caminho = DesenhaSolido(1);
+    });
+    outra.resize(view.size());
+    outra.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&outra));
+    const QImage segunda = outra.grabFramebuffer().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(caminho, TCaminhoDesenho::Arranjos);
+    QCOMPARE(PixelsDiferentes(segunda, primeira), 0);
+}
+
+// Smooth shading lights the same pixels as flat, without the steps of level
+// between facets; inverted, it is as dark as the flat inverted solid.
+void TesteDesenho::suaveApagaAsArestasDasFacetas()
+{
+    DefineAnguloVisao(45);
+    const QImage plana = Desenha();
+    desenho = TDesenhoTeste::Suave;
+    const QImage suave = Desenha();
+    QCOMPARE(caminho, TCaminhoDesenho::Arranjos);
+    QVERIFY(Resume(suave).mascara == Resume(plana).mascara);
+    const int saltoPlano = MaiorSalto(plana), saltoSuave = MaiorSalto(suave);
+    QVERIFY2(
+        saltoPlano >= 8 && saltoSuave <= 3, qPrintable(QString("%1 vs %2").arg(saltoPlano).arg(saltoSuave)));
+
+    inverte = true;
+    const TResumo invertida = Resume(Desenha());
+    desenho = TDesenhoTeste::Arranjos;
+    const TResumo planaInvertida = Resume(Desenha());
+    QVERIFY2(qAbs(invertida.nivelMedio - planaInvertida.nivelMedio) < 3,
+        qPrintable(QString("%1 vs %2").arg(invertida.nivelMedio).arg(planaInvertida.nivelMedio)));
 }
 
 QTEST_MAIN(TesteDesenho)

@@ -1,7 +1,10 @@
 // The 3D view's menu, driven as a user would: the right button on the view,
 // then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
-// window's file choosers replaced so that no dialog blocks the test.
+// window's file choosers replaced so that no dialog blocks the test, and
+// "Sombreamento suave".
 #include "JanelaDeTeste.h"
+#include "RovelArranjo.h"
+#include "RovelDesenho.h"
 #include "RovelPerfil.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
@@ -56,6 +59,8 @@ private slots:
     void openedProfileIsDrawnAndListedAsClicks();
     void profileTooLongForTheWindowChangesNothing();
     void badProfileFileNamesTheLine();
+    void smoothShadingChangesTheLightNotTheShape();
+    void solidTooLargeForArraysIsDrawnAndSaysSo();
 
 private:
     void Clica(int X, int Y) { QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(X, Y)); }
@@ -140,7 +145,10 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
     for (QAction* a : form->MenuGL1->actions())
         if (!a->isSeparator())
             textos << a->text();
-    QCOMPARE(textos, QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil..." }));
+    QCOMPARE(textos,
+        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave" }));
+    QVERIFY(form->SombreamentoSuave->isCheckable());
+    QVERIFY(!form->SombreamentoSuave->isChecked());
     form->MenuGL1->close();
     QCOMPARE(form->NumPontos, 0);
 }
@@ -380,6 +388,48 @@ void MalhaJanelaTest::badProfileFileNamesTheLine()
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
     QVERIFY2(mensagens[0].texto.contains(arquivoPerfil + ":2: "), qPrintable(mensagens[0].texto));
     QCOMPARE(form->NumPontos, 0);
+}
+
+// Checked, the same pixels are lit with other levels; unchecked again, the
+// flat picture comes back pixel for pixel.
+void MalhaJanelaTest::smoothShadingChangesTheLightNotTheShape()
+{
+    Gera();
+    const auto quadro = [this] { return form->GL1->grabFramebuffer().convertToFormat(QImage::Format_RGB32); };
+    const auto mascara = [](const QImage& Imagem) {
+        QList<bool> m;
+        for (int y = 0; y < Imagem.height(); ++y)
+            for (int x = 0; x < Imagem.width(); ++x)
+                m << (qGray(Imagem.pixel(x, y)) > 20);
+        return m;
+    };
+    const QImage plana = quadro();
+    form->SombreamentoSuave->trigger();
+    QVERIFY(form->SombreamentoSuave->isChecked());
+    const QImage suave = quadro();
+    QVERIFY(suave != plana);
+    QCOMPARE(mascara(suave), mascara(plana));
+    form->SombreamentoSuave->trigger();
+    QCOMPARE(quadro(), plana);
+}
+
+// Arrays over the memory allowed for them: the solid is still drawn, flat,
+// and the status bar tells why the view is slower and not smooth.
+void MalhaJanelaTest::solidTooLargeForArraysIsDrawnAndSaysSo()
+{
+    Gera();
+    form->SombreamentoSuave->trigger();
+    const QImage comArranjos = form->GL1->grabFramebuffer();
+    DefineLimiteArranjoSolido(100);
+    const QImage semArranjos = form->GL1->grabFramebuffer();
+    const QString status = form->Status->currentMessage();
+    DefineLimiteArranjoSolido(TArranjoSolido::LimitePadrao);
+    QVERIFY(semArranjos != comArranjos);
+    QCOMPARE(status,
+        QStringLiteral(
+            "Sólido grande demais para a memória: desenho direto, mais lento e sem sombreamento suave"));
+    form->SombreamentoSuave->trigger();
+    QCOMPARE(form->GL1->grabFramebuffer(), semArranjos);
 }
 
 QTEST_MAIN(MalhaJanelaTest)

@@ -184,6 +184,9 @@ void TForm1::CriaControles()
     MenuGL1->addSeparator();
     SalvarPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Salvar perfil...")), "SalvarPerfil");
     AbrirPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Abrir perfil...")), "AbrirPerfil");
+    MenuGL1->addSeparator();
+    SombreamentoSuave = Nomeia(MenuGL1->addAction(QStringLiteral("Sombreamento suave")), "SombreamentoSuave");
+    SombreamentoSuave->setCheckable(true);
 
     Pontos = CriaGrade(this, "Pontos", { 2, 322, 104, 98 }, 3, NumPontosGrade + 1, 27);
     Faces = CriaGrade(this, "Faces", { 116, 322, 165, 98 }, 4, NumLinhasGrade + 1, 35);
@@ -235,6 +238,7 @@ void TForm1::LigaEventos()
     connect(ExportarMalha, &QAction::triggered, this, &TForm1::ExportarMalhaClick);
     connect(SalvarPerfil, &QAction::triggered, this, &TForm1::SalvarPerfilClick);
     connect(AbrirPerfil, &QAction::triggered, this, &TForm1::AbrirPerfilClick);
+    connect(SombreamentoSuave, &QAction::toggled, this, &TForm1::SombreamentoSuaveClick);
     connect(Inverte, &QCheckBox::clicked, this, &TForm1::InverteClick);
     connect(Wireframe, &QRadioButton::clicked, this, &TForm1::WireframeClick);
     connect(Solido, &QRadioButton::clicked, this, &TForm1::SolidoClick);
@@ -469,7 +473,12 @@ void TForm1::GL1Paint()
     if (!ModeloGerado)
         return;
     ConfiguraLuzes();
-    DesenhaSolido(Inverte->isChecked() ? 0 : 1);
+    // The drawing rebuilds its arrays by itself when the solid, the normals'
+    // direction or the shading changed, so no handler can show stale ones.
+    const bool suave = SombreamentoSuave->isChecked();
+    if (DesenhaSolido(Inverte->isChecked() ? 0 : 1, suave) == TCaminhoDesenho::Imediato)
+        MostraStatus(QStringLiteral("Sólido grande demais para a memória: desenho direto, mais lento%1")
+                         .arg(suave ? QStringLiteral(" e sem sombreamento suave") : QString()));
     int32_t n = 0;
     LeNumTriangulos(n);
     nfaces->setText(QString::number(n));
@@ -546,6 +555,11 @@ void TForm1::SolidoClick()
 }
 
 void TForm1::InverteClick()
+{
+    GL1->Invalidate();
+}
+
+void TForm1::SombreamentoSuaveClick()
 {
     GL1->Invalidate();
 }

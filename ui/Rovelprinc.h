@@ -81,6 +81,8 @@ public:
     // every button adds a point).
     QMenu* MenuGL1;
     QAction *ExportarMalha, *SalvarPerfil, *AbrirPerfil;
+    // Checkable, off at start: the solid's facets blend (see RovelSuave.h).
+    QAction* SombreamentoSuave;
 
     // Drawing area (profile).
     void Image1MouseDown(int X, int Y);
@@ -110,6 +112,7 @@ public:
     void ExportarMalhaClick();
     void SalvarPerfilClick();
     void AbrirPerfilClick();
+    void SombreamentoSuaveClick();
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;

@@ -1,0 +1,160 @@
+// Smooth normals: the faces of the store summed into their vertices, then
+// read back per corner. Face normals come from CalculaNormal, as the flat
+// drawing's do, so a smooth normal and the flat one agree on which side is out.
+#include "RovelSuave.h"
+
+#include "RovelDesenho.h"
+
+#include <QtGlobal>
+
+#include <algorithm>
+#include <cmath>
+
+namespace RovelUnit {
+
+namespace {
+
+long double Ponto(const TVertice& U, const TVertice& W)
+{
+    return static_cast<long double>(U.x) * W.x + static_cast<long double>(U.y) * W.y
+        + static_cast<long double>(U.z) * W.z;
+}
+
+TVertice Menos(const TVertice& A, const TVertice& B)
+{
+    return { A.x - B.x, A.y - B.y, A.z - B.z };
+}
+
+double Comprimento(const TVertice& V)
+{
+    return std::sqrt(static_cast<double>(Ponto(V, V)));
+}
+
+// The angle at corner A of the triangle A, B, C, in radians. atan2 of
+// |u x w| and u . w keeps its precision near 0 and pi, where acos does not.
+double AnguloNoCanto(const TVertice& A, const TVertice& B, const TVertice& C)
+{
+    const TVertice u = Menos(B, A), w = Menos(C, A);
+    const TVertice cruz = { u.y * w.z - u.z * w.y, u.z * w.x - u.x * w.z, u.x * w.y - u.y * w.x };
+    return std::atan2(Comprimento(cruz), static_cast<double>(Ponto(u, w)));
+}
+
+} // namespace
+
+TNormaisSuaves::TNormaisSuaves(int32_t Modo)
+    : modo(Modo)
+{
+    pontos = PontosPorCopia;
+    estruturado = pontos >= 2 && NumVertices >= pontos && NumVertices % pontos == 0;
+    if (!estruturado)
+        return;
+    MarcaVincos();
+    Acumula();
+}
+
+// A point keeps a crease where the directions of the segments on either side
+// of it differ by more than AnguloVinco; a segment of length 0 (a point
+// clicked twice) has no faces, so nothing blends across it anyway.
+void TNormaisSuaves::MarcaVincos()
+{
+    const auto n = static_cast<std::size_t>(pontos);
+    vinco.assign(n, false);
+    noEixo.assign(n, false);
+    const long double cosVinco
+        = std::cos(static_cast<long double>(AnguloVinco) * 3.1415926535897932385L / 180);
+    for (std::size_t i = 0; i < n; ++i) {
+        // Copy 0 holds the profile itself: (X, Y, 0).
+        noEixo[i] = Vertices[i].x == 0 && Vertices[i].z == 0;
+        if (i == 0 || i + 1 == n)
+            continue;
+        const TVertice antes = Menos(Vertices[i], Vertices[i - 1]),
+                       depois = Menos(Vertices[i + 1], Vertices[i]);
+        const long double produto = std::sqrt(Ponto(antes, antes) * Ponto(depois, depois));
+        vinco[i] = produto == 0 || Ponto(antes, depois) < cosVinco * produto;
+    }
+}
+
+// The band of profile segments a triangle lies in: band I joins points I and
+// I + 1 of two neighbouring copies.
+int32_t TNormaisSuaves::Faixa(const TTriangulo& T) const
+{
+    return std::min({ T.V1 % pontos, T.V2 % pontos, T.V3 % pontos });
+}
+
+std::size_t TNormaisSuaves::Lugar(int32_t Vertice, int32_t Faixa) const
+{
+    const int32_t i = Vertice % pontos;
+    const int32_t v = noEixo[static_cast<std::size_t>(i)] ? i : Vertice;
+    const bool abaixo = vinco[static_cast<std::size_t>(i)] && Faixa == i;
+    return 2 * static_cast<std::size_t>(v) + (abaixo ? 1 : 0);
+}
+
+TVertice TNormaisSuaves::NormalDaFace(const TTriangulo& T) const
+{
+    const TVertice& a = Vertices[static_cast<std::size_t>(T.V1)];
+    const TVertice& b = Vertices[static_cast<std::size_t>(T.V2)];
+    const TVertice& c = Vertices[static_cast<std::size_t>(T.V3)];
+    TVertice n;
+    if (modo == 1)
+        CalculaNormal(a, b, c, n);
+    else
+        CalculaNormal(c, b, a, n);
+    return n;
+}
+
+// Each face adds its unit normal, weighted by its angle at the corner, so
+// that a quad split into two triangles weighs as one quad whichever way the
+// diagonal runs, and the normal of a vertex does not lean towards it.
+void TNormaisSuaves::Acumula()
+{
+    normais.assign(2 * static_cast<std::size_t>(NumVertices), TVertice {});
+    std::vector<double> pesos(normais.size(), 0.0);
+    for (int32_t t = 0; t < NumTriangulos; ++t) {
+        const TTriangulo& tri = Triangulos[static_cast<std::size_t>(t)];
+        const int32_t faixa = Faixa(tri);
+        const int32_t indices[] = { tri.V1, tri.V2, tri.V3 };
+        const TVertice* cantos[3];
+        for (int c = 0; c < 3; ++c)
+            cantos[c] = &Vertices[static_cast<std::size_t>(indices[c])];
+        TVertice n;
+        CalculaNormal(*cantos[0], *cantos[1], *cantos[2], n);
+        for (int c = 0; c < 3; ++c) {
+            const double angulo = AnguloNoCanto(*cantos[c], *cantos[(c + 1) % 3], *cantos[(c + 2) % 3]);
+            const std::size_t lugar = Lugar(indices[c], faixa);
+            normais[lugar].x += angulo * n.x;
+            normais[lugar].y += angulo * n.y;
+            normais[lugar].z += angulo * n.z;
+            pesos[lugar] += angulo;
+        }
+    }
+    for (std::size_t i = 0; i < normais.size(); ++i) {
+        TVertice& n = normais[i];
+        // Faces that cancel out (a solid of two copies folds onto itself)
+        // leave rounding noise, whose direction means nothing.
+        if (Comprimento(n) <= 1e-6 * pesos[i])
+            n = {};
+        Normaliza(n);
+        if (modo != 1)
+            n = { -n.x, -n.y, -n.z };
+    }
+}
+
+std::array<TVertice, 3> TNormaisSuaves::Normais(int32_t T) const
+{
+    Q_ASSERT(T >= 0 && T < NumTriangulos);
+    const TTriangulo& tri = Triangulos[static_cast<std::size_t>(T)];
+    const TVertice face = NormalDaFace(tri);
+    if (!estruturado)
+        return { face, face, face };
+    const int32_t faixa = Faixa(tri);
+    std::array<TVertice, 3> resultado;
+    const int32_t indices[] = { tri.V1, tri.V2, tri.V3 };
+    for (int c = 0; c < 3; ++c) {
+        const TVertice& n = normais[Lugar(indices[c], faixa)];
+        // A smooth normal facing away from its own face would light it from behind.
+        resultado[static_cast<std::size_t>(c)] = Ponto(n, face) > 0 ? n : face;
+    }
+    return resultado;
+}
+
+} // namespace RovelUnit

@@ -1,0 +1,68 @@
+// RovelSuave: normals for smooth shading, one per corner of every triangle,
+// computed from the store alone (no GL), so that the view and the mesh files
+// can carry the very same normals.
+//
+// A corner's normal is the mean of the face normals of the faces that meet at
+// its vertex, weighted by each face's angle there. Around the axis the faces
+// of neighbouring copies always blend; along the profile they blend across a
+// profile point only where the profile turns by at most AnguloVinco: a sharper
+// turn (the rim of a cup, the edge of a lid) stays a crease, each side with a
+// normal of its own.
+#pragma once
+
+#include "RovelUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace RovelUnit {
+
+// Degrees: a profile turning by more than this at a point keeps a crease there.
+inline constexpr double AnguloVinco = 60.0;
+
+class TNormaisSuaves {
+public:
+    // Computes the normals of the solid now in the store. Modo as for
+    // PercorreSolido: 1 keeps the normals on the side the stored winding
+    // faces, any other value reverses them. Throws std::bad_alloc when memory
+    // runs out (two normals a vertex).
+    explicit TNormaisSuaves(int32_t Modo);
+
+    // The unit normals at the corners V1, V2, V3 of triangle T, T below
+    // NumTriangulos. Where the faces meeting at a vertex cancel out (a solid
+    // of two copies folds onto itself), the face's own normal, as the flat
+    // drawing has it.
+    std::array<TVertice, 3> Normais(int32_t T) const;
+
+    // True when the profile of the last generation keeps a crease at its
+    // point I (the first and last points have one face band only).
+    bool Vinco(int32_t I) const
+    {
+        return estruturado && I >= 0 && I < pontos && vinco[static_cast<std::size_t>(I)];
+    }
+
+private:
+    int32_t Faixa(const TTriangulo& T) const;
+    std::size_t Lugar(int32_t Vertice, int32_t Faixa) const;
+    void MarcaVincos();
+    void Acumula();
+    TVertice NormalDaFace(const TTriangulo& T) const;
+
+    int32_t modo;
+    // The store has the shape a generation gives it: copies of PontosPorCopia
+    // points each. When it has not (a store filled by other means), every
+    // corner gets its face's normal.
+    bool estruturado = false;
+    int32_t pontos = 0;
+    std::vector<bool> vinco;
+    // The profile point lies on the axis: its copies are one point, and the
+    // faces of every copy meet there.
+    std::vector<bool> noEixo;
+    // Two unit normals a vertex: for the face band above its profile point
+    // and for the one below; without a crease both are the first. A zero
+    // vector where the faces cancel out.
+    std::vector<TVertice> normais;
+};
+
+} // namespace RovelUnit

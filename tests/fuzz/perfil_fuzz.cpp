@@ -1,0 +1,117 @@
+// Fuzz target of the profile file reader, the one parser of text that comes
+// from outside the program: any bytes at all (binary, huge numbers, stray
+// carriage returns, a byte order mark anywhere). The reader must either give
+// points or throw EErroPerfil, never anything else; and what it gives must
+// hold up:
+// - a file read in full has at least one point and no more than its lines;
+// - an error names a line of the file (or none), and that line is one the
+//   reader parses, not blank and not a comment;
+// - the same file with CRLF line ends reads the same, error line included;
+// - the points written back as "X Y" lines read back the same.
+//
+// The same file builds with libFuzzer (ROVEL_FUZZ) and, for the normal and
+// sanitized suites, with a main that replays the checked-in corpus.
+#include "RovelPerfil.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace RovelUnit;
+
+namespace {
+
+[[noreturn]] void Falha(const std::string& Oque)
+{
+    std::fprintf(stderr, "perfil_fuzz: %s\n", Oque.c_str());
+    std::abort();
+}
+
+// The points, or the line of the error (0 for the file as a whole).
+struct TLeitura {
+    std::vector<TPontoPerfil> pontos;
+    std::optional<int64_t> linhaErro;
+    bool operator==(const TLeitura&) const = default;
+};
+
+TLeitura Le(std::string_view Texto)
+{
+    try {
+        return { LeTextoPerfil(Texto, QStringLiteral("fuzz.txt")), std::nullopt };
+    } catch (const EErroPerfil& e) {
+        if (e.Arquivo() != QStringLiteral("fuzz.txt") || e.Motivo().isEmpty())
+            Falha("an error without the file's name or a reason");
+        return { {}, e.Linha() };
+    }
+}
+
+std::vector<std::string_view> Linhas(std::string_view Texto)
+{
+    std::vector<std::string_view> linhas;
+    while (!Texto.empty()) {
+        const std::size_t quebra = Texto.find('\n');
+        linhas.push_back(Texto.substr(0, quebra));
+        Texto.remove_prefix(quebra == std::string_view::npos ? Texto.size() : quebra + 1);
+    }
+    return linhas;
+}
+
+// Blank or a comment, as the reader skips it (a byte order mark opens line 1).
+bool Ignorada(std::string_view Linha, bool Primeira)
+{
+    if (Primeira && Linha.starts_with("\xEF\xBB\xBF"))
+        Linha.remove_prefix(3);
+    const std::size_t inicio = Linha.find_first_not_of(" \t\r\v\f");
+    return inicio == std::string_view::npos || Linha[inicio] == '#';
+}
+
+std::string ComCRLF(std::string_view Texto)
+{
+    std::string crlf;
+    crlf.reserve(Texto.size() * 2);
+    for (char c : Texto) {
+        if (c == '\n')
+            crlf += '\r';
+        crlf += c;
+    }
+    return crlf;
+}
+
+std::string Escreve(const std::vector<TPontoPerfil>& Pontos)
+{
+    std::string texto;
+    for (const TPontoPerfil& p : Pontos)
+        texto += std::to_string(p.X) + ' ' + std::to_string(p.Y) + '\n';
+    return texto;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, std::size_t Tamanho)
+{
+    const std::string_view texto(reinterpret_cast<const char*>(Dados), Tamanho);
+    const TLeitura leitura = Le(texto);
+    const std::vector<std::string_view> linhas = Linhas(texto);
+
+    if (leitura.linhaErro) {
+        const int64_t linha = *leitura.linhaErro;
+        if (linha < 0 || linha > static_cast<int64_t>(linhas.size()))
+            Falha("the error names line " + std::to_string(linha) + " of " + std::to_string(linhas.size()));
+        if (linha > 0 && Ignorada(linhas[static_cast<std::size_t>(linha - 1)], linha == 1))
+            Falha("the error names a blank or comment line " + std::to_string(linha));
+    } else if (leitura.pontos.empty() || leitura.pontos.size() > linhas.size()) {
+        Falha(std::to_string(leitura.pontos.size()) + " points from " + std::to_string(linhas.size())
+            + " lines");
+    }
+
+    if (!(Le(ComCRLF(texto)) == leitura))
+        Falha("CRLF line ends read differently");
+    if (!leitura.linhaErro && !(Le(Escreve(leitura.pontos)) == leitura))
+        Falha("the points written back read differently");
+    return 0;
+}
