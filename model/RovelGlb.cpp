@@ -1,6 +1,7 @@
 // Binary glTF through tinygltf: the model (one scene, node, mesh, material,
 // a buffer with positions then normals) is built in memory, as tinygltf
-// requires, and streamed into TEscritor.
+// requires, and streamed into TEscritor. The normals are the face's, or the
+// mesh's smooth ones when it has them.
 #include "RovelGlb.h"
 
 #include "RovelDesenho.h"
@@ -95,7 +96,9 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     tinygltf::Buffer buffer;
     buffer.data.resize(2 * bytes);
     std::size_t p = 0, q = bytes;
-    for (const TTriangulo& t : Malha.Triangulos()) {
+    const bool suave = !Malha.Normais().empty();
+    for (std::size_t f = 0; f < Malha.Triangulos().size(); ++f) {
+        const TTriangulo& t = Malha.Triangulos()[f];
         const TPosicao* canto[] = { &pos[static_cast<std::size_t>(t.V1)],
             &pos[static_cast<std::size_t>(t.V2)], &pos[static_cast<std::size_t>(t.V3)] };
         TVertice n;
@@ -105,13 +108,22 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
         // vector keeps the file valid.
         if (n == TVertice {})
             n.y = 1;
-        for (const TPosicao* c : canto) {
-            PoeFloat(buffer.data, p, c->x);
-            PoeFloat(buffer.data, p, c->y);
-            PoeFloat(buffer.data, p, c->z);
-            PoeFloat(buffer.data, q, static_cast<float>(n.x));
-            PoeFloat(buffer.data, q, static_cast<float>(n.y));
-            PoeFloat(buffer.data, q, static_cast<float>(n.z));
+        TPosicao normal[3];
+        for (TPosicao& m : normal)
+            m = { static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z) };
+        if (suave) {
+            const TTriangulo& c = Malha.CantosNormais()[f];
+            normal[0] = Malha.Normais()[static_cast<std::size_t>(c.V1)];
+            normal[1] = Malha.Normais()[static_cast<std::size_t>(c.V2)];
+            normal[2] = Malha.Normais()[static_cast<std::size_t>(c.V3)];
+        }
+        for (int k = 0; k < 3; ++k) {
+            PoeFloat(buffer.data, p, canto[k]->x);
+            PoeFloat(buffer.data, p, canto[k]->y);
+            PoeFloat(buffer.data, p, canto[k]->z);
+            PoeFloat(buffer.data, q, normal[k].x);
+            PoeFloat(buffer.data, q, normal[k].y);
+            PoeFloat(buffer.data, q, normal[k].z);
         }
     }
     modelo.buffers.push_back(std::move(buffer));

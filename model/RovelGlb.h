@@ -8,8 +8,9 @@ namespace RovelUnit {
 
 class TEscritor;
 
-// One mesh of flat-shaded triangles (each face its own three vertices, with
-// the face's unit normal), Cor as the base colour of its material.
+// One mesh of triangles, each face its own three vertices with the face's
+// unit normal (the flat look of the view) or, when Malha has smooth normals,
+// its corners' normals; Cor as the base colour of its material.
 void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor);
 
 } // namespace RovelUnit

@@ -501,38 +501,66 @@ void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
 
 void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
-    Escritor.Texto("# Rovel: solido de revolucao\n");
-    for (const TPosicao& v : Malha.Posicoes()) {
-        Escritor.Texto("v ");
-        Escritor.Real(v.x);
+    auto tripla = [&Escritor](const char* Rotulo, const TPosicao& P) {
+        Escritor.Texto(Rotulo);
+        Escritor.Real(P.x);
         Escritor.Texto(" ");
-        Escritor.Real(v.y);
+        Escritor.Real(P.y);
         Escritor.Texto(" ");
-        Escritor.Real(v.z);
+        Escritor.Real(P.z);
         Escritor.Texto("\n");
-    }
-    for (const TTriangulo& t : Malha.Triangulos()) {
-        Escritor.Texto("f ");
-        Escritor.Numero(int64_t { t.V1 } + 1);
+    };
+    Escritor.Texto("# Rovel: solido de revolucao\n");
+    for (const TPosicao& v : Malha.Posicoes())
+        tripla("v ", v);
+    for (const TPosicao& n : Malha.Normais())
+        tripla("vn ", n);
+    const bool suave = !Malha.Normais().empty();
+    auto canto = [&Escritor, suave](int32_t V, int32_t N) {
         Escritor.Texto(" ");
-        Escritor.Numero(int64_t { t.V2 } + 1);
-        Escritor.Texto(" ");
-        Escritor.Numero(int64_t { t.V3 } + 1);
+        Escritor.Numero(int64_t { V } + 1);
+        if (suave) {
+            Escritor.Texto("//");
+            Escritor.Numero(int64_t { N } + 1);
+        }
+    };
+    for (std::size_t t = 0; t < Malha.Triangulos().size(); ++t) {
+        const TTriangulo& f = Malha.Triangulos()[t];
+        const TTriangulo n = suave ? Malha.CantosNormais()[t] : TTriangulo {};
+        Escritor.Texto("f");
+        canto(f.V1, n.V1);
+        canto(f.V2, n.V2);
+        canto(f.V3, n.V3);
         Escritor.Texto("\n");
     }
 }
 
+// With smooth normals a PLY vertex is a vertex and one of its normals (a
+// vertex on a crease is written once for each side), as PLY keeps one normal
+// a vertex.
 void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
+    const bool suave = !Malha.Normais().empty();
+    const std::vector<TTriangulo>& faces = suave ? Malha.CantosNormais() : Malha.Triangulos();
     Escritor.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\n"
                    "element vertex ");
-    Escritor.Numero(Malha.Posicoes().size());
-    Escritor.Texto("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
-    Escritor.Numero(Malha.Triangulos().size());
+    Escritor.Numero(suave ? Malha.Normais().size() : Malha.Posicoes().size());
+    Escritor.Texto("\nproperty float x\nproperty float y\nproperty float z\n");
+    if (suave)
+        Escritor.Texto("property float nx\nproperty float ny\nproperty float nz\n");
+    Escritor.Texto("element face ");
+    Escritor.Numero(faces.size());
     Escritor.Texto("\nproperty list uchar int vertex_indices\nend_header\n");
-    for (const TPosicao& v : Malha.Posicoes())
-        PoePosicao(Escritor.Reserva(12), v);
-    for (const TTriangulo& t : Malha.Triangulos()) {
+    if (suave) {
+        for (std::size_t l = 0; l < Malha.Normais().size(); ++l) {
+            const TPosicao& v = Malha.Posicoes()[static_cast<std::size_t>(Malha.VerticeDaNormal()[l])];
+            PoePosicao(PoePosicao(Escritor.Reserva(24), v), Malha.Normais()[l]);
+        }
+    } else {
+        for (const TPosicao& v : Malha.Posicoes())
+            PoePosicao(Escritor.Reserva(12), v);
+    }
+    for (const TTriangulo& t : faces) {
         char* p = Escritor.Reserva(13);
         *p++ = 3;
         p = TEscritor::PoeLE(p, t.V1);

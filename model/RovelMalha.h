@@ -191,12 +191,15 @@ class TEscritor;
 //
 // Stl: binary STL, an 80-byte header, the facet count, then per facet the
 // unit normal of its corners, the three corners and a zero attribute word.
-// Obj: "v x y z" lines and 1-based "f a b c" lines. Ply: binary
-// little-endian, float coordinates and a uchar-counted int list per face.
-// Tmf: a 3MF package in millimetres, one object with Cor as its base
+// Obj: "v x y z" lines, then with smooth normals "vn x y z" lines, and
+// 1-based "f a b c" lines ("f a//n b//n c//n" with normals). Ply: binary
+// little-endian, float coordinates (and nx ny nz with smooth normals, a
+// vertex on a crease once for each side) and a uchar-counted int list per
+// face. Tmf: a 3MF package in millimetres, one object with Cor as its base
 // material. Glb: binary glTF 2.0, one mesh whose vertices are split per face
-// with that face's normal (the flat look of the view), Cor as the base
-// colour of its material.
+// with that face's normal (the flat look of the view) or its corners' smooth
+// normals, Cor as the base colour of its material. Stl and Tmf carry no
+// smooth normals.
 void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
 
 // EscreveMalha into NomeArquivo, replaced atomically: on failure the earlier

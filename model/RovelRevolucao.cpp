@@ -7,7 +7,11 @@
 // numbered in increasing order, which is copy by copy, in profile order.
 #include "RovelRevolucao.h"
 
+#include "RovelDesenho.h"
+#include "RovelSuave.h"
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -156,12 +160,17 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
     std::vector<int32_t> numero(static_cast<std::size_t>(n * Copias), -1);
     std::vector<TTriangulo>& tris = malha.triangulos;
     tris.reserve(static_cast<std::size_t>(2 * std::max<int64_t>(n - 1, 0) * Copias));
+    // The band of profile segments of each triangle (band I joins points I
+    // and I + 1), for smooth normals.
+    std::vector<int32_t> faixas;
     auto junta = [&](int64_t I1, int64_t J1, int64_t I2, int64_t J2, int64_t I3, int64_t J3) {
         const TTriangulo t { chave(I1, J1), chave(I2, J2), chave(I3, J3) };
         if (t.V1 == t.V2 || t.V2 == t.V3 || t.V1 == t.V3
             || AreaNula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
             return;
         tris.push_back(t);
+        if (Opcoes.Suave)
+            faixas.push_back(static_cast<int32_t>(std::min({ I1, I2, I3 })));
         for (const int32_t k : { t.V1, t.V2, t.V3 })
             numero[static_cast<std::size_t>(k)] = 0;
     };
@@ -174,12 +183,15 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
     }
 
     int32_t proximo = 0;
+    std::vector<int32_t> pontoDoVertice;
     for (std::size_t k = 0; k < numero.size(); ++k) {
         if (numero[k] < 0)
             continue;
         numero[k] = proximo++;
         const auto i = static_cast<int64_t>(k) % n, j = static_cast<int64_t>(k) / n;
         malha.posicoes.push_back(NaArquivo(ponto(i, j), Opcoes));
+        if (Opcoes.Suave)
+            pontoDoVertice.push_back(static_cast<int32_t>(i));
     }
     for (TTriangulo& t : tris)
         t = { numero[static_cast<std::size_t>(t.V1)], numero[static_cast<std::size_t>(t.V2)],
@@ -198,7 +210,103 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
         malha.volume = -malha.volume;
         malha.invertida = true;
     }
+    if (Opcoes.Suave)
+        malha.CalculaNormaisSuaves(Perfil, pontoDoVertice, faixas);
     return malha;
+}
+
+namespace {
+
+TVertice Vertice(const TPosicao& P)
+{
+    return { P.x, P.y, P.z };
+}
+
+TPosicao Posicao(const TVertice& V)
+{
+    return { static_cast<float>(V.x), static_cast<float>(V.y), static_cast<float>(V.z) };
+}
+
+} // namespace
+
+// Each corner adds its face's normal, weighted by the face's angle there, to
+// one of two sums of its vertex: the second for the band below the vertex's
+// profile point when the profile keeps a crease there. The sums in use are
+// then numbered, vertex by vertex.
+void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
+    const std::vector<int32_t>& PontoDoVertice, const std::vector<int32_t>& Faixas)
+{
+    std::vector<bool> vinco(Perfil.size(), false);
+    for (std::size_t i = 1; i + 1 < Perfil.size(); ++i) {
+        auto segmento = [&Perfil](std::size_t A, std::size_t B) {
+            return TVertice { static_cast<double>(Perfil[B].X) - Perfil[A].X,
+                static_cast<double>(Perfil[B].Y) - Perfil[A].Y, 0 };
+        };
+        vinco[i] = TemVinco(segmento(i - 1, i), segmento(i, i + 1));
+    }
+    auto lado = [&](int32_t Vertice, int32_t Faixa) {
+        const int32_t p = PontoDoVertice[static_cast<std::size_t>(Vertice)];
+        return 2 * static_cast<std::size_t>(Vertice) + (vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
+    };
+
+    std::vector<TVertice> somas(2 * posicoes.size());
+    for (std::size_t t = 0; t < triangulos.size(); ++t) {
+        const TTriangulo& tri = triangulos[t];
+        const int32_t v[] = { tri.V1, tri.V2, tri.V3 };
+        TVertice c[3], face;
+        for (int k = 0; k < 3; ++k)
+            c[k] = Vertice(posicoes[static_cast<std::size_t>(v[k])]);
+        CalculaNormal(c[0], c[1], c[2], face);
+        for (int k = 0; k < 3; ++k) {
+            const double peso = AnguloNoCanto(c[k], c[(k + 1) % 3], c[(k + 2) % 3]);
+            TVertice& soma = somas[lado(v[k], Faixas[t])];
+            soma = { soma.x + peso * face.x, soma.y + peso * face.y, soma.z + peso * face.z };
+        }
+    }
+
+    std::vector<int32_t> numero(somas.size(), -1);
+    cantosNormais.resize(triangulos.size());
+    for (std::size_t t = 0; t < triangulos.size(); ++t) {
+        const TTriangulo& tri = triangulos[t];
+        const int32_t v[] = { tri.V1, tri.V2, tri.V3 };
+        int32_t* cantos[] = { &cantosNormais[t].V1, &cantosNormais[t].V2, &cantosNormais[t].V3 };
+        for (int k = 0; k < 3; ++k)
+            *cantos[k] = static_cast<int32_t>(lado(v[k], Faixas[t]));
+    }
+    // Numbered in the order of the sums (vertex by vertex), only those used.
+    for (const TTriangulo& c : cantosNormais)
+        for (const int32_t l : { c.V1, c.V2, c.V3 })
+            numero[static_cast<std::size_t>(l)] = 0;
+    for (std::size_t l = 0; l < somas.size(); ++l) {
+        if (numero[l] < 0)
+            continue;
+        numero[l] = static_cast<int32_t>(normais.size());
+        TVertice n = somas[l];
+        Normaliza(n);
+        normais.push_back(Posicao(n));
+        verticeDaNormal.push_back(static_cast<int32_t>(l / 2));
+    }
+    // A corner whose normal faces away from its own face (faces that cancel
+    // out, as in a solid of two copies) takes the face's normal instead: a
+    // normal of its own, added after the others.
+    for (std::size_t t = 0; t < triangulos.size(); ++t) {
+        const TTriangulo& tri = triangulos[t];
+        TVertice face;
+        CalculaNormal(Vertice(posicoes[static_cast<std::size_t>(tri.V1)]),
+            Vertice(posicoes[static_cast<std::size_t>(tri.V2)]), Vertice(posicoes[static_cast<std::size_t>(tri.V3)]),
+            face);
+        const int32_t v[] = { tri.V1, tri.V2, tri.V3 };
+        int32_t* cantos[] = { &cantosNormais[t].V1, &cantosNormais[t].V2, &cantosNormais[t].V3 };
+        for (int k = 0; k < 3; ++k) {
+            *cantos[k] = numero[static_cast<std::size_t>(*cantos[k])];
+            const TPosicao& n = normais[static_cast<std::size_t>(*cantos[k])];
+            if (double { n.x } * face.x + double { n.y } * face.y + double { n.z } * face.z <= 0) {
+                *cantos[k] = static_cast<int32_t>(normais.size());
+                normais.push_back(Posicao(face));
+                verticeDaNormal.push_back(v[k]);
+            }
+        }
+    }
 }
 
 bool PerfilFechado(std::span<const TPontoPerfil> Perfil)

@@ -34,6 +34,8 @@ struct TOpcoesMalha {
     TEixo Eixo = TEixo::Z;
     // Multiplies every coordinate (a drawing unit is a millimetre at 1).
     double Escala = 1.0;
+    // Computes smooth normals (Normais below) as well.
+    bool Suave = false;
 };
 
 // A corner of the mesh in the file's coordinates.
@@ -72,7 +74,22 @@ public:
     bool Autointersectante() const { return autointersectante; }
     bool Invertida() const { return invertida; }
 
+    // Smooth normals, when asked for: the faces meeting at a vertex averaged,
+    // each weighted by its angle there, except across a profile point where
+    // the profile turns by more than AnguloVinco, which keeps a crease (a
+    // vertex there has a normal for each side). Normais holds the unit
+    // normals, each of one vertex (VerticeDaNormal); CantosNormais gives,
+    // for each triangle, the normals of its three corners. A normal that
+    // would face away from its own face (faces that cancel out) is the
+    // face's. Empty without Suave.
+    const std::vector<TPosicao>& Normais() const { return normais; }
+    const std::vector<int32_t>& VerticeDaNormal() const { return verticeDaNormal; }
+    const std::vector<TTriangulo>& CantosNormais() const { return cantosNormais; }
+
 private:
+    void CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil, const std::vector<int32_t>& PontoDoVertice,
+        const std::vector<int32_t>& Faixas);
+
     std::vector<TPosicao> posicoes;
     std::vector<TTriangulo> triangulos;
     double volume = 0;
@@ -80,6 +97,9 @@ private:
     bool fechavel = false;
     bool autointersectante = false;
     bool invertida = false;
+    std::vector<TPosicao> normais;
+    std::vector<int32_t> verticeDaNormal;
+    std::vector<TTriangulo> cantosNormais;
 };
 
 // True when the profile closes along the axis: both ends on it (X = 0), or

@@ -30,8 +30,10 @@ double Comprimento(const TVertice& V)
     return std::sqrt(static_cast<double>(Ponto(V, V)));
 }
 
-// The angle at corner A of the triangle A, B, C, in radians. atan2 of
-// |u x w| and u . w keeps its precision near 0 and pi, where acos does not.
+} // namespace
+
+// atan2 of |u x w| and u . w keeps its precision near 0 and pi, where acos
+// does not.
 double AnguloNoCanto(const TVertice& A, const TVertice& B, const TVertice& C)
 {
     const TVertice u = Menos(B, A), w = Menos(C, A);
@@ -39,7 +41,13 @@ double AnguloNoCanto(const TVertice& A, const TVertice& B, const TVertice& C)
     return std::atan2(Comprimento(cruz), static_cast<double>(Ponto(u, w)));
 }
 
-} // namespace
+bool TemVinco(const TVertice& Antes, const TVertice& Depois)
+{
+    const long double cosVinco
+        = std::cos(static_cast<long double>(AnguloVinco) * 3.1415926535897932385L / 180);
+    const long double produto = std::sqrt(Ponto(Antes, Antes) * Ponto(Depois, Depois));
+    return produto == 0 || Ponto(Antes, Depois) < cosVinco * produto;
+}
 
 TNormaisSuaves::TNormaisSuaves(int32_t Modo)
     : modo(Modo)
@@ -60,17 +68,12 @@ void TNormaisSuaves::MarcaVincos()
     const auto n = static_cast<std::size_t>(pontos);
     vinco.assign(n, false);
     noEixo.assign(n, false);
-    const long double cosVinco
-        = std::cos(static_cast<long double>(AnguloVinco) * 3.1415926535897932385L / 180);
     for (std::size_t i = 0; i < n; ++i) {
         // Copy 0 holds the profile itself: (X, Y, 0).
         noEixo[i] = Vertices[i].x == 0 && Vertices[i].z == 0;
         if (i == 0 || i + 1 == n)
             continue;
-        const TVertice antes = Menos(Vertices[i], Vertices[i - 1]),
-                       depois = Menos(Vertices[i + 1], Vertices[i]);
-        const long double produto = std::sqrt(Ponto(antes, antes) * Ponto(depois, depois));
-        vinco[i] = produto == 0 || Ponto(antes, depois) < cosVinco * produto;
+        vinco[i] = TemVinco(Menos(Vertices[i], Vertices[i - 1]), Menos(Vertices[i + 1], Vertices[i]));
     }
 }
 

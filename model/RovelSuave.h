@@ -21,6 +21,15 @@ namespace RovelUnit {
 // Degrees: a profile turning by more than this at a point keeps a crease there.
 inline constexpr double AnguloVinco = 60.0;
 
+// True when a profile whose segment before a point runs along Antes and the
+// one after along Depois turns there by more than AnguloVinco (or either
+// segment has no length, so no faces blend across the point).
+bool TemVinco(const TVertice& Antes, const TVertice& Depois);
+
+// The angle at corner A of the triangle A, B, C, in radians: the weight of
+// that face in the smooth normal at A.
+double AnguloNoCanto(const TVertice& A, const TVertice& B, const TVertice& C);
+
 class TNormaisSuaves {
 public:
     // Computes the normals of the solid now in the store. Modo as for

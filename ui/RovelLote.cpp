@@ -64,6 +64,10 @@ lê um perfil, gera o sólido de revolução e grava-o.
   --escala F        multiplica todas as coordenadas por F (um número maior que
                     zero). Uma unidade do desenho é um milímetro em stl e
                     3mf; glb usa metros, e sem --escala é gravado com 0.001
+  --suave           grava normais suaves (obj, ply e glb): em cada vértice a
+                    média das faces em volta, menos onde o perfil dobra mais
+                    de 60 graus, que fica como aresta viva. stl e 3mf não
+                    guardam normais por vértice
   -h, --help        mostra esta ajuda
 
 Nos formatos de malha (stl, obj, ply, 3mf, glb) a malha é gerada para outros
@@ -135,6 +139,7 @@ struct TPedido {
     bool Solda = false;
     std::optional<TEixo> Eixo;
     std::optional<double> Escala;
+    bool Suave = false;
 };
 
 // Returns the request, or the exit status when the run ends here (help shown
@@ -151,7 +156,8 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     const QCommandLineOption soldar(QStringLiteral("soldar"), QString());
     const QCommandLineOption eixo(QStringLiteral("eixo"), QString(), QStringLiteral("y|z"));
     const QCommandLineOption escala(QStringLiteral("escala"), QString(), QStringLiteral("F"));
-    parser.addOptions({ ajuda, perfil, perfis, saida, formato, inverter, soldar, eixo, escala });
+    const QCommandLineOption suave(QStringLiteral("suave"), QString());
+    parser.addOptions({ ajuda, perfil, perfis, saida, formato, inverter, soldar, eixo, escala, suave });
 
     const QString dica = QStringLiteral(" (rovel --help mostra as opções)");
     if (!parser.parse(Argumentos)) {
@@ -212,7 +218,13 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
                     .arg(parser.value(escala)));
         pedido.Escala = f;
     }
-    if (pedido.Formato.Formato == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
+    pedido.Suave = parser.isSet(suave);
+    const TFormatoMalha f = pedido.Formato.Formato;
+    if (pedido.Suave && f != TFormatoMalha::Obj && f != TFormatoMalha::Ply && f != TFormatoMalha::Glb)
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral("--suave vale só para obj, ply e glb (%1 não guarda normais por vértice)")
+                .arg(QLatin1String(pedido.Formato.Nome)));
+    if (f == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("--eixo e --escala valem só para os formatos de malha, não para txt") + dica);
     return pedido;
@@ -278,6 +290,7 @@ std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std:
     opcoes.Inverte = Pedido.Inverte;
     opcoes.Eixo = Pedido.Eixo.value_or(EixoPadrao(formato));
     opcoes.Escala = Pedido.Escala.value_or(EscalaPadrao(formato));
+    opcoes.Suave = Pedido.Suave;
     const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes);
     if (!malha)
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
