@@ -246,7 +246,8 @@ void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
     }
     auto lado = [&](int32_t Vertice, int32_t Faixa) {
         const int32_t p = PontoDoVertice[static_cast<std::size_t>(Vertice)];
-        return 2 * static_cast<std::size_t>(Vertice) + (vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
+        return 2 * static_cast<std::size_t>(Vertice)
+            + (vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
     };
 
     std::vector<TVertice> somas(2 * posicoes.size());
@@ -293,8 +294,8 @@ void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
         const TTriangulo& tri = triangulos[t];
         TVertice face;
         CalculaNormal(Vertice(posicoes[static_cast<std::size_t>(tri.V1)]),
-            Vertice(posicoes[static_cast<std::size_t>(tri.V2)]), Vertice(posicoes[static_cast<std::size_t>(tri.V3)]),
-            face);
+            Vertice(posicoes[static_cast<std::size_t>(tri.V2)]),
+            Vertice(posicoes[static_cast<std::size_t>(tri.V3)]), face);
         const int32_t v[] = { tri.V1, tri.V2, tri.V3 };
         int32_t* cantos[] = { &cantosNormais[t].V1, &cantosNormais[t].V2, &cantosNormais[t].V3 };
         for (int k = 0; k < 3; ++k) {

@@ -87,8 +87,8 @@ public:
     const std::vector<TTriangulo>& CantosNormais() const { return cantosNormais; }
 
 private:
-    void CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil, const std::vector<int32_t>& PontoDoVertice,
-        const std::vector<int32_t>& Faixas);
+    void CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
+        const std::vector<int32_t>& PontoDoVertice, const std::vector<int32_t>& Faixas);
 
     std::vector<TPosicao> posicoes;
     std::vector<TTriangulo> triangulos;

@@ -205,6 +205,30 @@ with tempfile.TemporaryDirectory() as pasta:
             if formato == "glb":
                 glbs.append(caminho)
 
+    # Smooth normals: the readers take the normals, and the validator the file.
+    for nome in ("vaso", "esfera_sobe", "cone"):
+        perfil, copias, palavra = FORMAS[nome][0], FORMAS[nome][1], FORMAS[nome][2]
+        for formato in ("obj", "ply", "glb"):
+            saida = f"{nome}_suave.{formato}"
+            args = ["--perfil", nome + ".txt", "--perfis", str(copias), "--soldar", "--suave", "--saida", saida]
+            l = linha(executa(pasta, *args), args)
+            if not l:
+                continue
+            caminho = os.path.join(pasta, saida)
+            confere(l["palavra"] == palavra, f"{saida}: printed {l}")
+            if formato == "glb":
+                glbs.append(caminho)
+                continue
+            if formato == "obj":
+                # meshio reads no OBJ whose normals outnumber its vertices:
+                # the slicer reads it, and finds the same closed solid.
+                confere_prusa(caminho, l, 0, False)
+                continue
+            malha = meshio.read(caminho)
+            confere(sum(len(c.data) for c in malha.cells) == l["F"], f"{saida}: {malha}")
+            normais = numpy.column_stack([malha.point_data[k] for k in ("nx", "ny", "nz")])
+            confere(numpy.allclose(numpy.linalg.norm(normais, axis=1), 1, atol=1e-5), f"{saida}: normals {normais[:3]}")
+
     for nome, (perfil, copias) in VAZIAS.items():
         with open(os.path.join(pasta, nome + ".txt"), "w") as f:
             f.write("".join(f"{x} {y}\n" for x, y in perfil))

@@ -120,8 +120,8 @@ TEST_F(Lote, HelpNamesEveryOption)
 {
     const TResultado r = Executa({ "--help" });
     EXPECT_EQ(r.codigo, 0);
-    for (const char* opcao :
-        { "--perfil", "--perfis", "--saida", "--formato", "--inverter", "--soldar", "--eixo", "--escala" })
+    for (const char* opcao : { "--perfil", "--perfis", "--saida", "--formato", "--inverter", "--soldar",
+             "--eixo", "--escala", "--suave" })
         EXPECT_TRUE(r.saida.contains(QString::fromLatin1(opcao))) << opcao;
     EXPECT_EQ(Arquivos(), QStringList());
 }
@@ -207,6 +207,7 @@ const TCasoRuim CasosRuins[] = {
     { "scale zero", "1 2\n", { "--perfil", "perfil.txt", "--escala", "0" }, "--escala" },
     { "scale negative", "1 2\n", { "--perfil", "perfil.txt", "--escala", "-2" }, "--escala" },
     { "scale not a number", "1 2\n", { "--perfil", "perfil.txt", "--escala", "nan" }, "--escala" },
+    { "smooth normals in STL", "1 2\n", { "--perfil", "perfil.txt", "--suave" }, "--suave" },
     { "scale for the text file", "1 2\n", { "--perfil", "perfil.txt", "--formato", "txt", "--escala", "2" },
         "txt" },
 };

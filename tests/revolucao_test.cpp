@@ -205,6 +205,59 @@ TEST(MalhaArquivo, AxesAndScale)
     EXPECT_EQ(c.Max, (TPosicao { 20, 75, 20 }));
 }
 
+// Smooth normals: unit, on the side of their own face, one per vertex where
+// the profile runs smooth and one per side where it turns sharply.
+TEST(MalhaArquivo, SmoothNormalsBlendExceptAtCreases)
+{
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    opcoes.Suave = true;
+    opcoes.Eixo = TEixo::Y;
+    auto confere = [](const TMalhaArquivo& M) {
+        ASSERT_EQ(M.CantosNormais().size(), M.Triangulos().size());
+        ASSERT_EQ(M.VerticeDaNormal().size(), M.Normais().size());
+        for (std::size_t t = 0; t < M.Triangulos().size(); ++t) {
+            const TTriangulo& f = M.Triangulos()[t];
+            const TTriangulo& c = M.CantosNormais()[t];
+            const TPosicao &a = M.Posicoes()[std::size_t(f.V1)], &b = M.Posicoes()[std::size_t(f.V2)],
+                           &d = M.Posicoes()[std::size_t(f.V3)];
+            const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, wx = d.x - a.x, wy = d.y - a.y,
+                         wz = d.z - a.z;
+            const double fx = uy * wz - uz * wy, fy = uz * wx - ux * wz, fz = ux * wy - uy * wx;
+            const int32_t vertices[] = { f.V1, f.V2, f.V3 }, normais[] = { c.V1, c.V2, c.V3 };
+            for (int k = 0; k < 3; ++k) {
+                const TPosicao& n = M.Normais()[std::size_t(normais[k])];
+                EXPECT_NEAR(std::hypot(n.x, n.y, n.z), 1.0, 1e-6);
+                EXPECT_GT(n.x * fx + n.y * fy + n.z * fz, 0) << "a normal facing away from its face";
+                EXPECT_EQ(M.VerticeDaNormal()[std::size_t(normais[k])], vertices[k]);
+            }
+        }
+    };
+
+    // A can: its rims turn by 90 degrees, so each rim vertex has a normal
+    // along the axis (the lid) and one out from it (the wall).
+    const auto lata
+        = TMalhaArquivo::Gera(TPerfil { { 0, 50 }, { 40, 50 }, { 40, -50 }, { 0, -50 } }, 8, opcoes);
+    confere(*lata);
+    EXPECT_EQ(lata->Posicoes().size(), 18u);
+    EXPECT_EQ(lata->Normais().size(), 2u + 16u * 2u);
+    EXPECT_EQ(lata->Normais().front(), (TPosicao { 0, 1, 0 }));
+
+    // A sphere drawn upwards: no crease, so one normal a vertex, close to the
+    // direction from the centre.
+    const auto esfera = TMalhaArquivo::Gera(Reverso(Esfera(37, 100)), 36, opcoes);
+    confere(*esfera);
+    ASSERT_EQ(esfera->Normais().size(), esfera->Posicoes().size());
+    for (std::size_t l = 0; l < esfera->Normais().size(); ++l) {
+        const TPosicao& n = esfera->Normais()[l];
+        const TPosicao& p = esfera->Posicoes()[std::size_t(esfera->VerticeDaNormal()[l])];
+        EXPECT_GT((n.x * p.x + n.y * p.y + n.z * p.z) / std::hypot(p.x, p.y, p.z), 0.99);
+    }
+
+    opcoes.Suave = false;
+    EXPECT_TRUE(TMalhaArquivo::Gera(Esfera(5, 100), 8, opcoes)->Normais().empty());
+}
+
 TEST(MalhaArquivo, RefusesWhatCannotBeMade)
 {
     const TPerfil perfil = Esfera(5, 100);
