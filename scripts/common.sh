@@ -11,6 +11,8 @@ ROVEL_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   admesh python3-meshio
+  # Qt's own Portuguese texts: file dialogs, message-box buttons, edit menus.
+  qt6-translations-l10n
   # bench/lote_bench.sh: timing whole processes and their peak memory.
   hyperfine time
 )

@@ -2,8 +2,8 @@
 // buttons, typing in the spin edits, Enter; checked through what the user
 // sees (grid cells, status text, pixels) and the model store behind it.
 #include "Formatacao.h"
-#include "RovelUnit.h"
 #include "JanelaDeTeste.h"
+#include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -125,7 +125,8 @@ void JanelaTest::startUpState()
 
     QVERIFY(form->windowTitle().startsWith("Rovel - "));
     QCOMPARE(form->size(), QSize(633, 444));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->minimumSize(), QSize(633, 444));
+    QVERIFY(form->maximumWidth() > 633 && form->maximumHeight() > 444);
 
     QCOMPARE(form->CorR->Value(), 255);
     QCOMPARE(form->CorG->Value(), 255);

@@ -1,9 +1,9 @@
 // The 3D view's menu, driven as a user would: the right button on the view,
 // then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
 // window's file choosers replaced so that no dialog blocks the test.
+#include "JanelaDeTeste.h"
 #include "RovelDesenho.h"
 #include "RovelPerfil.h"
-#include "JanelaDeTeste.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -135,10 +135,15 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
     QApplication::sendEvent(form->GL1, &evento);
     QTRY_COMPARE(QApplication::activePopupWidget(), form->MenuGL1);
     QStringList textos;
+    QStringList atalhos;
     for (QAction* a : form->MenuGL1->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             textos << a->text();
-    QCOMPARE(textos, QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil..." }));
+            atalhos << a->shortcut().toString();
+        }
+    QCOMPARE(textos,
+        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "&Desfazer", "&Refazer" }));
+    QCOMPARE(atalhos, QStringList({ "Ctrl+E", "Ctrl+S", "Ctrl+O", "Ctrl+Z", "Ctrl+Shift+Z" }));
     form->MenuGL1->close();
     QCOMPARE(form->NumPontos, 0);
 }
