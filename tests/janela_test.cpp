@@ -278,6 +278,20 @@ void JanelaTest::clickBeyondTheLastPointIsIgnored()
     QVERIFY(StatusTexto().contains("101"));
     QCOMPARE(form->Image1->Imagem(), antes);
     QCOMPARE(form->Pontos->Cells(1, 100), QString("208"));
+    // Every point has its row, the 101st too.
+    QCOMPARE(form->Pontos->Cells(0, 101), QString("101"));
+    QCOMPARE(form->Pontos->Cells(1, 101), QString("210"));
+    QCOMPARE(form->Pontos->Cells(2, 101), QString("-77"));
+    // The notice outlives pointer moves, until the next command.
+    const QString aviso = StatusTexto();
+    QTest::mouseMove(form->Image1, QPoint(10, 163));
+    QTest::mouseMove(form->Image1, QPoint(30, 40));
+    QCoreApplication::processEvents();
+    QCOMPARE(StatusTexto(), aviso);
+    form->RotaX->SetValue(30);
+    QCOMPARE(StatusTexto(), QString("Rotação..."));
+    QTest::mouseMove(form->Image1, QPoint(10, 163));
+    QTRY_COMPARE(StatusTexto(), QString("x=10, y=-20"));
 }
 
 void JanelaTest::limparStartsAFreshProfile()

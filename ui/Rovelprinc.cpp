@@ -251,6 +251,8 @@ void TForm1::LigaEventos()
     connect(GL1, &TOGLView::OnDuploClique, this, &TForm1::GL1DuploClique);
     connect(GL1, &TOGLView::OnTecla, this, &TForm1::GL1Tecla);
     GL1->installEventFilter(this);
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+        campo->installEventFilter(this);
     connect(ExportarMalha, &QAction::triggered, this, &TForm1::ExportarMalhaClick);
     connect(SalvarPerfil, &QAction::triggered, this, &TForm1::SalvarPerfilClick);
     connect(AbrirPerfil, &QAction::triggered, this, &TForm1::AbrirPerfilClick);
@@ -404,10 +406,21 @@ void TForm1::paintEvent(QPaintEvent*)
     pintor.drawRect(QRectF(GL1->geometry()).adjusted(-1, -1, 1, 1));
 }
 
+// Edit fields claim some Ctrl+letter keys for themselves (Ctrl+E moves to
+// the end of the text on this platform); the window's file commands win.
 bool TForm1::eventFilter(QObject* Objeto, QEvent* Evento)
 {
     if (Objeto == GL1 && (Evento->type() == QEvent::FocusIn || Evento->type() == QEvent::FocusOut))
         update(GL1->geometry().adjusted(-3, -3, 3, 3));
+    if (Evento->type() == QEvent::ShortcutOverride) {
+        const auto* tecla = static_cast<QKeyEvent*>(Evento);
+        const QKeySequence sequencia(tecla->keyCombination());
+        for (const QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil })
+            if (a->shortcut() == sequencia) {
+                Evento->ignore();
+                return true;
+            }
+    }
     return QWidget::eventFilter(Objeto, Evento);
 }
 
@@ -907,7 +920,7 @@ double UnidadesPorPixel(int AnguloVisao)
 int TiraInteiro(double& Resto, double Quantia)
 {
     Resto += Quantia;
-    const double inteiro = std::trunc(Resto);
+    const double inteiro = std::round(Resto);
     Resto -= inteiro;
     return static_cast<int>(inteiro);
 }

@@ -99,7 +99,7 @@ QImage TImagem::Renderiza(qreal Escala) const
     for (; tracosNaTela < tracos.size(); ++tracosNaTela) {
         const TTraco& t = tracos[tracosNaTela];
         if (t.Tipo == TTraco::Reta) {
-            p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::FlatCap));
+            p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
             p.drawLine(QLineF(t.Linha));
         } else {
             p.setPen(QPen(Qt::black, 1.0));
