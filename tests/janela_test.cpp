@@ -262,8 +262,8 @@ void JanelaTest::clicksDrawCirclesJoinedByLines()
 void JanelaTest::pointerMoveShowsProfileCoordinates()
 {
     form->Status->showMessage("outro");
-    QTest::mouseMove(form->Image1, QPoint(10, 163));
-    QTRY_COMPARE(StatusTexto(), QString("x=10, y=-20"));
+    QTest::mouseMove(form->Image1, QPoint(20, 100));
+    QTRY_COMPARE(StatusTexto(), QString("x=20, y=42"));
 }
 
 void JanelaTest::clickBeyondTheLastPointIsIgnored()
@@ -290,8 +290,8 @@ void JanelaTest::clickBeyondTheLastPointIsIgnored()
     QCOMPARE(StatusTexto(), aviso);
     form->RotaX->SetValue(30);
     QCOMPARE(StatusTexto(), QString("Rotação..."));
-    QTest::mouseMove(form->Image1, QPoint(10, 163));
-    QTRY_COMPARE(StatusTexto(), QString("x=10, y=-20"));
+    QTest::mouseMove(form->Image1, QPoint(20, 100));
+    QTRY_COMPARE(StatusTexto(), QString("x=20, y=42"));
 }
 
 void JanelaTest::limparStartsAFreshProfile()
