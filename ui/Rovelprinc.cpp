@@ -308,6 +308,8 @@ void TForm1::CriaAcoes()
     AbrirPerfil->setShortcut(QKeySequence::Open);
 
     PilhaDesfazer = new QUndoStack(this);
+    // A step is two profiles of at most 101 points: a long session stays small.
+    PilhaDesfazer->setUndoLimit(1000);
     Desfazer = Nomeia(new QAction(QStringLiteral("&Desfazer"), this), "Desfazer");
     Desfazer->setShortcut(QKeySequence::Undo);
     Desfazer->setEnabled(false);
