@@ -121,7 +121,8 @@ TForm1::TForm1(QWidget* Parent)
 
     CriaControles();
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        lugaresIniciais.emplace_back(w, w->geometry());
+        if (!w->isWindow()) // the menu is a window of its own
+            lugaresIniciais.emplace_back(w, w->geometry());
     CriaAcoes();
     DefineDicas();
     DefineOrdemTab();
