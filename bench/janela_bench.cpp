@@ -1,6 +1,7 @@
 // The window's costs as a user feels them: from nothing to the window shown,
-// and one repaint of the 3D view of the largest interactive solid (drawing,
-// the face count and both listings, then the grids' repaint).
+// one repaint of the 3D view of the largest interactive solid (drawing, the
+// face count and both listings, then the grids' repaint), a drag across the
+// view, and an undo of a profile edit.
 // Needs an X server: xvfb-run -a -s "-screen 0 1280x1024x24" janela_bench
 #include "RovelDesenho.h"
 #include "RovelUnit.h"
@@ -11,7 +12,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <sys/resource.h>
@@ -144,6 +148,90 @@ void BM_PinturaVazia(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PinturaVazia)->Unit(benchmark::kMillisecond);
+
+// A drag across the view on that solid, as a user orbits: a 500 Hz mouse
+// sends about eight motion events per 60 Hz frame. The view gathers them and
+// reports once per frame, so each frame should cost one paint. Timed per
+// frame, from the first event to the frame on the screen; the counters give
+// the paints per frame and the time from the view's report to the frame.
+void BM_ArrastoSolidoMaximo(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    TOGLView* vista = janela.form.GL1;
+    TEsperaQuadro quadro(vista);
+    int pinturas = 0;
+    QObject::connect(vista, &TOGLView::OnPaint, [&pinturas] { ++pinturas; });
+    QElapsedTimer relogio;
+    double reportaAteQuadro = 0;
+    qint64 reportado = 0;
+    QObject::connect(vista, &TOGLView::OnArrasta, [&] { reportado = relogio.nsecsElapsed(); });
+    QObject::connect(vista, &QOpenGLWidget::frameSwapped,
+        [&] { reportaAteQuadro += double(relogio.nsecsElapsed() - reportado) / 1e6; });
+    relogio.start();
+
+    const auto envia = [vista](QEvent::Type Tipo, QPoint P, Qt::MouseButtons Botoes) {
+        QMouseEvent e(Tipo, P, vista->mapToGlobal(P), Qt::LeftButton, Botoes, Qt::NoModifier);
+        QApplication::sendEvent(vista, &e);
+    };
+    QPoint p(20, 140); // back and forth between 20 and 240, 24 pixels a frame
+    envia(QEvent::MouseButtonPress, p, Qt::LeftButton);
+    int sentido = 1;
+    pinturas = 0;
+    for (auto _ : state) {
+        // Turning back only between frames: a frame's motion never sums to nothing.
+        if ((sentido > 0 && p.x() >= 240) || (sentido < 0 && p.x() <= 20))
+            sentido = -sentido;
+        for (int i = 0; i < 8; ++i) {
+            p.rx() += 3 * sentido;
+            envia(QEvent::MouseMove, p, Qt::LeftButton);
+        }
+        quadro.Espera();
+    }
+    envia(QEvent::MouseButtonRelease, p, Qt::NoButton);
+    state.counters["paints_per_frame"] = double(pinturas) / double(state.iterations());
+    state.counters["report_to_frame_ms"] = reportaAteQuadro / double(state.iterations());
+    state.counters["triangles"] = RovelUnit::NumTriangulos;
+}
+BENCHMARK(BM_ArrastoSolidoMaximo)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// Undo on a full profile (101 points) under the largest solid (36 copies):
+// the profile put back, redrawn and relisted, and the solid regenerated. The
+// step undone is the last point's removal; each redo between is not timed.
+void BM_DesfazerPerfilCompleto(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    TForm1& form = janela.form;
+    form.ApagaPonto(RovelUnit::MaxPontosPerfil - 1);
+    for (auto _ : state) {
+        form.Desfazer->trigger();
+        state.PauseTiming();
+        if (form.NumPontos != RovelUnit::MaxPontosPerfil || RovelUnit::NumVertices != 101 * 36)
+            state.SkipWithError("undo did not restore the profile and its solid");
+        form.Refazer->trigger();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesfazerPerfilCompleto)->Unit(benchmark::kMillisecond);
+
+// The same undo until its frame is on the screen: the paint then refills
+// both listings.
+void BM_DesfazerAteQuadro(benchmark::State& state)
+{
+    TJanelaComSolido janela(state);
+    TForm1& form = janela.form;
+    TEsperaQuadro quadro(form.GL1);
+    form.ApagaPonto(RovelUnit::MaxPontosPerfil - 1);
+    quadro.Espera();
+    for (auto _ : state) {
+        form.Desfazer->trigger();
+        quadro.Espera();
+        state.PauseTiming();
+        form.Refazer->trigger();
+        quadro.Espera();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_DesfazerAteQuadro)->Unit(benchmark::kMillisecond);
 
 // The listings' share of that repaint.
 void BM_ListagensSolidoMaximo(benchmark::State& state)

@@ -12,6 +12,8 @@ ROVEL_PACKAGES=(
   clang libclang-rt-14-dev
   lib3mf-dev libtinygltf-dev
   admesh python3-meshio prusa-slicer nodejs
+  # Qt's own Portuguese texts: file dialogs, message-box buttons, edit menus.
+  qt6-translations-l10n
   # bench/lote_bench.sh: timing whole processes and their peak memory.
   hyperfine time
 )

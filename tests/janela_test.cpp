@@ -2,8 +2,8 @@
 // buttons, typing in the spin edits, Enter; checked through what the user
 // sees (grid cells, status text, pixels) and the model store behind it.
 #include "Formatacao.h"
-#include "RovelUnit.h"
 #include "JanelaDeTeste.h"
+#include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -125,7 +125,8 @@ void JanelaTest::startUpState()
 
     QVERIFY(form->windowTitle().startsWith("Rovel - "));
     QCOMPARE(form->size(), QSize(633, 444));
-    QCOMPARE(form->minimumSize(), form->maximumSize());
+    QCOMPARE(form->minimumSize(), QSize(633, 444));
+    QVERIFY(form->maximumWidth() > 633 && form->maximumHeight() > 444);
 
     QCOMPARE(form->CorR->Value(), 255);
     QCOMPARE(form->CorG->Value(), 255);
@@ -261,8 +262,8 @@ void JanelaTest::clicksDrawCirclesJoinedByLines()
 void JanelaTest::pointerMoveShowsProfileCoordinates()
 {
     form->Status->showMessage("outro");
-    QTest::mouseMove(form->Image1, QPoint(10, 163));
-    QTRY_COMPARE(StatusTexto(), QString("x=10, y=-20"));
+    QTest::mouseMove(form->Image1, QPoint(20, 100));
+    QTRY_COMPARE(StatusTexto(), QString("x=20, y=42"));
 }
 
 void JanelaTest::clickBeyondTheLastPointIsIgnored()
@@ -277,6 +278,20 @@ void JanelaTest::clickBeyondTheLastPointIsIgnored()
     QVERIFY(StatusTexto().contains("101"));
     QCOMPARE(form->Image1->Imagem(), antes);
     QCOMPARE(form->Pontos->Cells(1, 100), QString("208"));
+    // Every point has its row, the 101st too.
+    QCOMPARE(form->Pontos->Cells(0, 101), QString("101"));
+    QCOMPARE(form->Pontos->Cells(1, 101), QString("210"));
+    QCOMPARE(form->Pontos->Cells(2, 101), QString("-77"));
+    // The notice outlives pointer moves, until the next command.
+    const QString aviso = StatusTexto();
+    QTest::mouseMove(form->Image1, QPoint(10, 163));
+    QTest::mouseMove(form->Image1, QPoint(30, 40));
+    QCoreApplication::processEvents();
+    QCOMPARE(StatusTexto(), aviso);
+    form->RotaX->SetValue(30);
+    QCOMPARE(StatusTexto(), QString("Rotação..."));
+    QTest::mouseMove(form->Image1, QPoint(20, 100));
+    QTRY_COMPARE(StatusTexto(), QString("x=20, y=42"));
 }
 
 void JanelaTest::limparStartsAFreshProfile()

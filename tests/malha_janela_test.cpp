@@ -142,11 +142,16 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
     QApplication::sendEvent(form->GL1, &evento);
     QTRY_COMPARE(QApplication::activePopupWidget(), form->MenuGL1);
     QStringList textos;
+    QStringList atalhos;
     for (QAction* a : form->MenuGL1->actions())
-        if (!a->isSeparator())
+        if (!a->isSeparator()) {
             textos << a->text();
+            atalhos << a->shortcut().toString();
+        }
     QCOMPARE(textos,
-        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave" }));
+        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave", "&Desfazer",
+            "&Refazer" }));
+    QCOMPARE(atalhos, QStringList({ "Ctrl+E", "Ctrl+S", "Ctrl+O", "", "Ctrl+Z", "Ctrl+Shift+Z" }));
     QVERIFY(form->SombreamentoSuave->isCheckable());
     QVERIFY(!form->SombreamentoSuave->isChecked());
     form->MenuGL1->close();

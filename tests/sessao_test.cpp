@@ -9,8 +9,8 @@
 // ROVEL_EVENTOS=<n> sets its length (4000 by default).
 #include "ConfereModelo.h"
 #include "Formatacao.h"
-#include "RovelUnit.h"
 #include "JanelaDeTeste.h"
+#include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -126,7 +126,8 @@ void SessaoTest::cleanup()
 }
 
 // "Gerar" and every change of the copies field generate from the drawn
-// profile with the copy count in the field, when it is 1 or more. These
+// profile with the copy count in the field, when it is 1 or more; so does a
+// click on the drawing area once a solid has been generated. These
 // connections come after the window's own, so they run after its handlers.
 void SessaoTest::ObservaGeracoes()
 {
@@ -138,6 +139,10 @@ void SessaoTest::ObservaGeracoes()
     };
     connect(form->BtGeraFaces, &QPushButton::clicked, this, gerou);
     connect(form->Perfis, &TSpinEdit::OnChange, this, gerou);
+    connect(form->Image1, &TImagem::OnMouseDown, this, [this, gerou] {
+        if (form->ModeloGerado)
+            gerou();
+    });
 }
 
 QString SessaoTest::TextoAleatorio(std::mt19937_64& Aleatorio, bool Perfis)

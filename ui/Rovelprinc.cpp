@@ -20,21 +20,27 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QUndoStack>
 
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <numbers>
 
 using namespace RovelUnit;
 
 namespace {
 
-constexpr int NumPontosGrade = 100;
+// Every point of a full profile gets its row.
+constexpr int NumPontosGrade = RovelUnit::MaxPontosPerfil;
+// A point is under the pointer within this many pixels.
+constexpr int RaioPonto = 4;
 constexpr int NumLinhasGrade = 1000;
 
 template <typename T> T* Nomeia(T* Controle, const char* Nome)
@@ -95,21 +101,30 @@ void MensagemPadrao(QWidget* Pai, TTipoMensagem Tipo, const QString& Texto)
 
 TForm1::TForm1(QWidget* Parent)
     : QWidget(Parent,
-        Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint)
 {
     MostraMensagem = [this](TTipoMensagem Tipo, const QString& Texto) { MensagemPadrao(this, Tipo, Texto); };
-    DefineFuncaoAviso([this](const QString& Texto) { MostraMensagem(TTipoMensagem::Informacao, Texto); });
+    DefineFuncaoAviso([this](const QString& Texto) {
+        if (!avisosSilenciados)
+            MostraMensagem(TTipoMensagem::Informacao, Texto);
+    });
     EscolheMalha = [this] { return EscolheArquivoMalha(this); };
     EscolhePerfil = [this](bool Abrir) { return EscolheArquivoPerfil(this, Abrir); };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
     setWindowIcon(IconePrograma());
-    setFixedSize(633, 444);
+    setMinimumSize(LarguraInicial, AlturaInicial);
+    resize(LarguraInicial, AlturaInicial);
     setFont(FonteSans(10));
 
     CriaControles();
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow()) // the menu is a window of its own
+            lugaresIniciais.emplace_back(w, w->geometry());
+    CriaAcoes();
+    DefineDicas();
     DefineOrdemTab();
     // Controls start with their stored values before any handler is attached,
     // as a loaded form does; only FormCreate's changes reach the handlers.
@@ -218,9 +233,9 @@ void TForm1::CriaControles()
 
 void TForm1::LigaEventos()
 {
-    connect(Image1, &TImagem::OnMouseDown, this,
-        [this](Qt::MouseButton, int X, int Y) { Image1MouseDown(X, Y); });
-    connect(Image1, &TImagem::OnMouseMove, this, &TForm1::MostraCoordStatusBar);
+    connect(Image1, &TImagem::OnMouseDown, this, &TForm1::Image1Pressiona);
+    connect(Image1, &TImagem::OnMouseMove, this, &TForm1::Image1Move);
+    connect(Image1, &TImagem::OnMouseUp, this, [this] { Image1Solta(); });
     connect(BtGeraFaces, &QPushButton::clicked, this, &TForm1::BtGeraFacesClick);
     connect(BtLimpa, &QPushButton::clicked, this, &TForm1::BtLimpaClick);
     connect(Graarq, &QPushButton::clicked, this, &TForm1::GraarqClick);
@@ -235,10 +250,19 @@ void TForm1::LigaEventos()
     connect(Perfis, &TSpinEdit::OnChange, this, &TForm1::PerfisChange);
     connect(GL1, &TOGLView::OnPaint, this, &TForm1::GL1Paint);
     connect(GL1, &QWidget::customContextMenuRequested, this, &TForm1::GL1MenuContexto);
+    connect(GL1, &TOGLView::OnArrasta, this, &TForm1::GL1Arrasta);
+    connect(GL1, &TOGLView::OnRoda, this, &TForm1::GL1Roda);
+    connect(GL1, &TOGLView::OnDuploClique, this, &TForm1::GL1DuploClique);
+    connect(GL1, &TOGLView::OnTecla, this, &TForm1::GL1Tecla);
+    GL1->installEventFilter(this);
+    for (QLineEdit* campo : findChildren<QLineEdit*>())
+        campo->installEventFilter(this);
     connect(ExportarMalha, &QAction::triggered, this, &TForm1::ExportarMalhaClick);
     connect(SalvarPerfil, &QAction::triggered, this, &TForm1::SalvarPerfilClick);
     connect(AbrirPerfil, &QAction::triggered, this, &TForm1::AbrirPerfilClick);
     connect(SombreamentoSuave, &QAction::toggled, this, &TForm1::SombreamentoSuaveClick);
+    connect(Desfazer, &QAction::triggered, this, &TForm1::DesfazerClick);
+    connect(Refazer, &QAction::triggered, this, &TForm1::RefazerClick);
     connect(Inverte, &QCheckBox::clicked, this, &TForm1::InverteClick);
     connect(Wireframe, &QRadioButton::clicked, this, &TForm1::WireframeClick);
     connect(Solido, &QRadioButton::clicked, this, &TForm1::SolidoClick);
@@ -280,6 +304,133 @@ void TForm1::FormCreate()
     DesenhaEixo();
 }
 
+// The menu's commands and undo work from anywhere in the window: the actions
+// belong to the window as well as to the menu, which shows their shortcuts.
+void TForm1::CriaAcoes()
+{
+    ExportarMalha->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
+    SalvarPerfil->setShortcut(QKeySequence::Save);
+    AbrirPerfil->setShortcut(QKeySequence::Open);
+
+    PilhaDesfazer = new QUndoStack(this);
+    // A step is two profiles of at most 101 points: a long session stays small.
+    PilhaDesfazer->setUndoLimit(1000);
+    Desfazer = Nomeia(new QAction(QStringLiteral("&Desfazer"), this), "Desfazer");
+    Desfazer->setShortcut(QKeySequence::Undo);
+    Desfazer->setEnabled(false);
+    Refazer = Nomeia(new QAction(QStringLiteral("&Refazer"), this), "Refazer");
+    Refazer->setShortcuts(
+        { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
+    Refazer->setEnabled(false);
+    connect(PilhaDesfazer, &QUndoStack::canUndoChanged, Desfazer, &QAction::setEnabled);
+    connect(PilhaDesfazer, &QUndoStack::canRedoChanged, Refazer, &QAction::setEnabled);
+    MenuGL1->addSeparator();
+    MenuGL1->addAction(Desfazer);
+    MenuGL1->addAction(Refazer);
+
+    for (QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil, Desfazer, Refazer }) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+}
+
+void TForm1::DefineDicas()
+{
+    const QString copia = QStringLiteral(" · Shift+clique: selecionar linhas · Ctrl+C: copiar");
+    const std::pair<QWidget*, const char*> dicas[] = {
+        { Image1, "Clique: novo ponto · Shift+arrastar: mover · Ctrl+clique: apagar · Ctrl+Z: desfazer" },
+        { GL1, "Arrastar: girar · Shift/botão do meio: mover · Roda: zoom · Duplo clique: vista inicial" },
+        { BtGeraFaces, "Gera o sólido girando o perfil em torno do eixo" },
+        { BtLimpa, "Apaga o perfil para desenhar outro (Ctrl+Z desfaz)" },
+        { CorR, "Vermelho da cor do sólido (0 a 255)" },
+        { CorG, "Verde da cor do sólido (0 a 255)" },
+        { CorB, "Azul da cor do sólido (0 a 255)" },
+        { nfaces, "Número de faces (triângulos) do sólido" },
+        { AnguloDeVisao, "Ângulo de visão, de 5 a 170 graus: menor aproxima · Roda do mouse na vista" },
+        { RotaX, "Rotação em torno do eixo X, em graus · Arrastar na vista para cima e para baixo" },
+        { RotaY, "Rotação em torno do eixo Y, em graus · Arrastar na vista para os lados" },
+        { RotaZ, "Rotação em torno do eixo Z, em graus" },
+        { TransX, "Translação para os lados · Shift+arrastar na vista" },
+        { TransY, "Translação para cima e para baixo · Shift+arrastar na vista" },
+        { TransZ, "Translação em profundidade" },
+        { Sobre, "Sobre o Rovel" },
+        { Graarq, "Grava o sólido em \"points.TXT\" na pasta atual" },
+        { Inverte, "Troca o lado iluminado das faces" },
+        { Wireframe, "Mostra só as arestas dos triângulos" },
+        { Solido, "Mostra as faces preenchidas" },
+        { Perfis, "Número de cópias do perfil em torno do eixo (4 a 36)" },
+    };
+    for (const auto& [controle, dica] : dicas)
+        controle->setToolTip(QString::fromUtf8(dica));
+    Pontos->setToolTip(QStringLiteral("Pontos do perfil") + copia);
+    Faces->setToolTip(QStringLiteral("Triângulos gerados: índices dos vértices") + copia);
+    vert->setToolTip(QStringLiteral("Vértices gerados") + copia);
+}
+
+// At the starting size every control sits where it was created. Extra width
+// goes to the 3D view; extra height to the 3D view (two thirds) and the
+// listings (one third), the controls below the view moving down with them.
+// The drawing area keeps its size: its pixels are the profile's units.
+void TForm1::PosicionaControles()
+{
+    const int dx = std::max(0, width() - LarguraInicial);
+    const int dy = std::max(0, height() - AlturaInicial);
+    const int extraListas = dy / 3;
+    const int extraVista = dy - extraListas;
+    const int topoFaixaBaixo = 298; // below the view: the listings, their labels, the display options
+    for (const auto& [w, lugar] : lugaresIniciais) {
+        QRect r = lugar;
+        if (w == GL1) {
+            r.adjust(0, 0, dx, extraVista);
+        } else if (w == Status) {
+            r.translate(0, dy);
+            r.setWidth(lugar.width() + dx);
+        } else if (lugar.top() >= topoFaixaBaixo) {
+            r.translate(0, extraVista);
+            if (qobject_cast<TStringGrid*>(w))
+                r.setHeight(lugar.height() + extraListas);
+        }
+        if (w->geometry() != r)
+            w->setGeometry(r);
+    }
+}
+
+void TForm1::resizeEvent(QResizeEvent* Evento)
+{
+    QWidget::resizeEvent(Evento);
+    PosicionaControles();
+}
+
+// The focus frame of the 3D view, drawn by the window around it: the view's
+// own pixels are all the picture's.
+void TForm1::paintEvent(QPaintEvent*)
+{
+    if (!GL1->hasFocus())
+        return;
+    QPainter pintor(this);
+    pintor.setPen(QPen(palette().color(QPalette::Highlight), 2));
+    pintor.setBrush(Qt::NoBrush);
+    pintor.drawRect(QRectF(GL1->geometry()).adjusted(-1, -1, 1, 1));
+}
+
+// Edit fields claim some Ctrl+letter keys for themselves (Ctrl+E moves to
+// the end of the text on this platform); the window's file commands win.
+bool TForm1::eventFilter(QObject* Objeto, QEvent* Evento)
+{
+    if (Objeto == GL1 && (Evento->type() == QEvent::FocusIn || Evento->type() == QEvent::FocusOut))
+        update(GL1->geometry().adjusted(-3, -3, 3, 3));
+    if (Evento->type() == QEvent::ShortcutOverride) {
+        const auto* tecla = static_cast<QKeyEvent*>(Evento);
+        const QKeySequence sequencia(tecla->keyCombination());
+        for (const QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil })
+            if (a->shortcut() == sequencia) {
+                Evento->ignore();
+                return true;
+            }
+    }
+    return QWidget::eventFilter(Objeto, Evento);
+}
+
 void TForm1::FormShow()
 {
     Image1->MoveTo(0, 0);
@@ -299,6 +450,8 @@ void TForm1::showEvent(QShowEvent* Evento)
 
 // Enter pressed in a control that is not a push button clicks "Arquivar", the
 // window's default button; a focused push button takes Enter itself.
+// Backspace reaches the window only from controls that are not text fields,
+// which keep it for editing: it removes the last point.
 void TForm1::keyPressEvent(QKeyEvent* Evento)
 {
     if ((Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter)
@@ -306,11 +459,17 @@ void TForm1::keyPressEvent(QKeyEvent* Evento)
         Graarq->click();
         return;
     }
+    if (Evento->key() == Qt::Key_Backspace && Evento->modifiers() == Qt::NoModifier) {
+        if (NumPontos > 0)
+            ApagaPonto(NumPontos - 1);
+        return;
+    }
     QWidget::keyPressEvent(Evento);
 }
 
 void TForm1::MostraStatus(const QString& Texto)
 {
+    avisoFixo = false;
     Status->showMessage(Texto);
 }
 
@@ -349,17 +508,22 @@ int ColunaDoPonto(int32_t X)
 
 void TForm1::Image1MouseDown(int X, int Y)
 {
-    AcrescentaPonto({ X, AlturaPerfil(Image1->height(), Y) }, X, Y);
+    const TEstadoPerfil antes = EstadoPerfil();
+    if (AcrescentaPonto({ X, AlturaPerfil(Image1->height(), Y) }, X, Y))
+        RegistraEdicao(QStringLiteral("Novo ponto"), antes);
 }
 
-void TForm1::AcrescentaPonto(TPontoPerfil P, int X, int Y)
+bool TForm1::AcrescentaPonto(TPontoPerfil P, int X, int Y)
 {
     if (NumPontos >= MaxPontosPerfil) {
         MostraStatus(QStringLiteral("Perfil completo: no máximo %1 pontos").arg(MaxPontosPerfil));
-        return;
+        // Stays until the next command, over pointer moves.
+        avisoFixo = true;
+        return false;
     }
     if (NumPontos == 0)
         Image1->MoveTo(X, Y);
+    LugarPontos[static_cast<std::size_t>(NumPontos)] = { X, Y };
     TPontoPerfil& p = Perfil[static_cast<std::size_t>(NumPontos)];
     p = P;
     Pontos->SetCells(1, LinhaPontos, QString::number(p.X));
@@ -369,14 +533,24 @@ void TForm1::AcrescentaPonto(TPontoPerfil P, int X, int Y)
     MostraStatus(QStringLiteral("Desenhando..."));
     Image1->Ellipse(X - 2, Y - 2, X + 2, Y + 2);
     Image1->LineTo(X, Y);
+    return true;
 }
 
 void TForm1::MostraCoordStatusBar(int X, int Y)
 {
+    if (avisoFixo)
+        return;
     MostraStatus(QStringLiteral("x=%1, y=%2").arg(X).arg(AlturaPerfil(Image1->height(), Y)));
 }
 
 void TForm1::BtLimpaClick()
+{
+    const TEstadoPerfil antes = EstadoPerfil(ModeloGerado);
+    LimpaPerfil();
+    RegistraEdicao(QStringLiteral("Limpar"), antes);
+}
+
+void TForm1::LimpaPerfil()
 {
     NumPontos = 0;
     ModeloGerado = false;
@@ -399,19 +573,195 @@ void TForm1::BtLimpaClick()
     GL1->Invalidate();
 }
 
+// ---- Profile edits and undo ---------------------------------------------
+
+void TForm1::Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y)
+{
+    const int ponto = Botao == Qt::LeftButton ? PontoEm(X, Y) : -1;
+    if (ponto >= 0 && Teclas.testFlag(Qt::ControlModifier)) {
+        ApagaPonto(ponto);
+        return;
+    }
+    if (ponto >= 0 && Teclas.testFlag(Qt::ShiftModifier)) {
+        pontoArrastado = ponto;
+        antesArrasto = EstadoPerfil();
+        MostraCoordStatusBar(X, Y);
+        return;
+    }
+    Image1MouseDown(X, Y);
+}
+
+void TForm1::Image1Move(int X, int Y)
+{
+    if (pontoArrastado < 0) {
+        MostraCoordStatusBar(X, Y);
+        return;
+    }
+    // The point stays on the drawing area, as a click would place it.
+    X = std::clamp(X, 0, Image1->width() - 1);
+    Y = std::clamp(Y, 0, Image1->height() - 1);
+    if (LugarPontos[static_cast<std::size_t>(pontoArrastado)] == QPoint(X, Y))
+        return;
+    MovePonto(pontoArrastado, X, Y);
+}
+
+void TForm1::Image1Solta()
+{
+    if (pontoArrastado < 0)
+        return;
+    pontoArrastado = -1;
+    // The whole drag is one step; the solid already follows it.
+    if (!EstadoPerfil().MesmosPontos(antesArrasto))
+        PilhaDesfazer->push(new TComandoPerfil(QStringLiteral("Mover ponto"), antesArrasto, EstadoPerfil(),
+            [this](const TEstadoPerfil& e) { RestauraPerfil(e); }));
+}
+
+void TForm1::MovePonto(int Indice, int X, int Y)
+{
+    const auto i = static_cast<std::size_t>(Indice);
+    Perfil[i] = { X, AlturaPerfil(Image1->height(), Y) };
+    LugarPontos[i] = { X, Y };
+    RedesenhaPerfil();
+    Pontos->SetCells(1, Indice + 1, QString::number(Perfil[i].X));
+    Pontos->SetCells(2, Indice + 1, QString::number(Perfil[i].Y));
+    RegeneraAposEdicao();
+    MostraStatus(QStringLiteral("x=%1, y=%2").arg(Perfil[i].X).arg(Perfil[i].Y));
+}
+
+int TForm1::PontoEm(int X, int Y) const
+{
+    int melhor = -1;
+    int menor = RaioPonto * RaioPonto;
+    // The later of two equally near points is drawn on top: it wins.
+    for (int i = 0; i < NumPontos; ++i) {
+        const QPoint d = LugarPontos[static_cast<std::size_t>(i)] - QPoint(X, Y);
+        const int distancia = d.x() * d.x() + d.y() * d.y();
+        if (distancia <= menor) {
+            menor = distancia;
+            melhor = i;
+        }
+    }
+    return melhor;
+}
+
+void TForm1::ApagaPonto(int Indice)
+{
+    Q_ASSERT(Indice >= 0 && Indice < NumPontos);
+    const TEstadoPerfil antes = EstadoPerfil();
+    TEstadoPerfil depois = antes;
+    depois.Pontos.erase(depois.Pontos.begin() + Indice);
+    depois.Lugares.erase(depois.Lugares.begin() + Indice);
+    RestauraPerfil(depois);
+    PilhaDesfazer->push(new TComandoPerfil(QStringLiteral("Apagar ponto"), antes, depois,
+        [this](const TEstadoPerfil& e) { RestauraPerfil(e); }));
+    MostraStatus(QStringLiteral("Ponto %1 apagado").arg(Indice + 1));
+}
+
+void TForm1::DesfazerClick()
+{
+    if (!PilhaDesfazer->canUndo())
+        return;
+    PilhaDesfazer->undo();
+    MostraStatus(QStringLiteral("Desfazendo..."));
+}
+
+void TForm1::RefazerClick()
+{
+    if (!PilhaDesfazer->canRedo())
+        return;
+    PilhaDesfazer->redo();
+    MostraStatus(QStringLiteral("Refazendo..."));
+}
+
+TEstadoPerfil TForm1::EstadoPerfil(std::optional<bool> Gerado) const
+{
+    const auto n = static_cast<std::size_t>(NumPontos);
+    return { std::vector<TPontoPerfil>(Perfil.begin(), Perfil.begin() + n),
+        std::vector<QPoint>(LugarPontos.begin(), LugarPontos.begin() + n), Gerado };
+}
+
+void TForm1::RestauraPerfil(const TEstadoPerfil& Estado)
+{
+    Q_ASSERT(Estado.Pontos.size() == Estado.Lugares.size() && Estado.Pontos.size() <= Perfil.size());
+    pontoArrastado = -1;
+    if (Estado.Gerado == false)
+        LimpaPerfil();
+    NumPontos = static_cast<int32_t>(Estado.Pontos.size());
+    LinhaPontos = NumPontos + 1;
+    std::copy(Estado.Pontos.begin(), Estado.Pontos.end(), Perfil.begin());
+    std::copy(Estado.Lugares.begin(), Estado.Lugares.end(), LugarPontos.begin());
+    RedesenhaPerfil();
+    ListaPontos();
+    if (Estado.Gerado == true)
+        ModeloGerado = true;
+    RegeneraAposEdicao();
+}
+
+// The drawing a user clicking these points in order would have made.
+void TForm1::RedesenhaPerfil()
+{
+    Image1->Limpa();
+    DesenhaEixo();
+    for (int i = 0; i < NumPontos; ++i) {
+        const QPoint l = LugarPontos[static_cast<std::size_t>(i)];
+        if (i == 0)
+            Image1->MoveTo(l.x(), l.y());
+        Image1->Ellipse(l.x() - 2, l.y() - 2, l.x() + 2, l.y() + 2);
+        Image1->LineTo(l.x(), l.y());
+    }
+}
+
+void TForm1::ListaPontos()
+{
+    const QString traco = QStringLiteral("-");
+    for (int r = 1; r <= NumPontosGrade; ++r) {
+        const bool ponto = r <= NumPontos;
+        const TPontoPerfil& p = Perfil[static_cast<std::size_t>(r - 1)];
+        Pontos->SetCells(1, r, ponto ? QString::number(p.X) : traco);
+        Pontos->SetCells(2, r, ponto ? QString::number(p.Y) : traco);
+    }
+}
+
+void TForm1::RegistraEdicao(const QString& Texto, TEstadoPerfil Antes)
+{
+    TEstadoPerfil depois = EstadoPerfil(Antes.Gerado ? std::optional<bool>(ModeloGerado) : std::nullopt);
+    if (depois.MesmosPontos(Antes) && depois.Gerado == Antes.Gerado)
+        return;
+    PilhaDesfazer->push(new TComandoPerfil(
+        Texto, std::move(Antes), std::move(depois), [this](const TEstadoPerfil& e) { RestauraPerfil(e); }));
+    RegeneraAposEdicao();
+}
+
+// The view follows the profile live once a solid has been generated. The
+// size warning was for the generation the user asked for: it does not come
+// back at every click.
+void TForm1::RegeneraAposEdicao()
+{
+    if (!ModeloGerado)
+        return;
+    const QString status = Status->currentMessage();
+    const bool fixo = avisoFixo;
+    GeraModelo(false, false);
+    MostraStatus(status);
+    avisoFixo = fixo;
+}
+
 // ---- Commands ------------------------------------------------------------
 
 // Builds the solid from the drawn profile with the copy count typed in
 // Perfis. A count below 1 (possible while typing) builds nothing.
-void TForm1::GeraModelo(bool ReiniciaVista)
+void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
 {
     const int n = Perfis->Value();
     if (n < 1)
         return;
     const double passo = static_cast<double>(360.0L / n);
     try {
+        avisosSilenciados = !Avisa;
         GeraSolido(Perfil, NumPontos, passo);
+        avisosSilenciados = false;
     } catch (const std::bad_alloc&) {
+        avisosSilenciados = false;
         MostraMensagem(TTipoMensagem::Erro, QStringLiteral("Memória insuficiente para gerar o sólido."));
         return;
     }
@@ -564,6 +914,99 @@ void TForm1::SombreamentoSuaveClick()
     GL1->Invalidate();
 }
 
+// ---- Gestures on the 3D view --------------------------------------------
+
+namespace {
+
+// A rotation after turning by Passo degrees, kept within one turn so the
+// field stays readable however long the user orbits.
+int Gira(int Angulo, int Passo)
+{
+    return static_cast<int>((static_cast<int64_t>(Angulo) + Passo) % 360);
+}
+
+// Model units per pixel of drag: one at the default field of view (90
+// degrees), fewer when zoomed in, so the solid follows the pointer alike.
+double UnidadesPorPixel(int AnguloVisao)
+{
+    const double graus = std::clamp(AnguloVisao, 5, 170);
+    return std::tan(graus * std::numbers::pi / 360.0);
+}
+
+// Whole units to apply now; the fraction waits in Resto for the next step.
+int TiraInteiro(double& Resto, double Quantia)
+{
+    Resto += Quantia;
+    const double inteiro = std::round(Resto);
+    Resto -= inteiro;
+    return static_cast<int>(inteiro);
+}
+
+} // namespace
+
+// Each step sets the fields' values, so it behaves as a typed value: status
+// text, model store, repaint. Steps come at most once per displayed frame.
+void TForm1::GL1Arrasta(TModoArrasto Modo, int Dx, int Dy)
+{
+    if (Modo == TModoArrasto::Gira) {
+        RotaY->SetValue(Gira(RotaY->Value(), Dx));
+        RotaX->SetValue(Gira(RotaX->Value(), Dy));
+        return;
+    }
+    const double escala = UnidadesPorPixel(AnguloDeVisao->Value());
+    const int passoX = TiraInteiro(restoTransX, Dx * escala);
+    // Screen rows grow downwards, the model's Y upwards.
+    const int passoY = TiraInteiro(restoTransY, -Dy * escala);
+    if (passoX != 0)
+        TransX->SetValue(std::clamp<int64_t>(int64_t(TransX->Value()) + passoX, INT32_MIN, INT32_MAX));
+    if (passoY != 0)
+        TransY->SetValue(std::clamp<int64_t>(int64_t(TransY->Value()) + passoY, INT32_MIN, INT32_MAX));
+}
+
+// Forward narrows the field of view: the solid grows.
+void TForm1::GL1Roda(int Passos)
+{
+    const int passos = std::clamp(Passos, -100, 100);
+    AnguloDeVisao->SetValue(AnguloDeVisao->Value() - passos * AnguloDeVisao->Increment());
+}
+
+// Back to the view "Gerar" gives, and the translation back to none.
+void TForm1::GL1DuploClique()
+{
+    for (TSpinEdit* s : { RotaX, RotaY, RotaZ, TransX, TransY, TransZ })
+        s->SetValue(0);
+    AnguloDeVisao->SetValue(90);
+    restoTransX = restoTransY = 0;
+    MostraStatus(QStringLiteral("Vista inicial"));
+}
+
+// The arrows turn by the fields' step, as their arrow buttons do; '+' zooms in.
+void TForm1::GL1Tecla(int Tecla)
+{
+    switch (Tecla) {
+    case Qt::Key_Left:
+        RotaY->DownClick();
+        break;
+    case Qt::Key_Right:
+        RotaY->UpClick();
+        break;
+    case Qt::Key_Up:
+        RotaX->DownClick();
+        break;
+    case Qt::Key_Down:
+        RotaX->UpClick();
+        break;
+    case Qt::Key_Plus:
+        AnguloDeVisao->DownClick();
+        break;
+    case Qt::Key_Minus:
+        AnguloDeVisao->UpClick();
+        break;
+    default:
+        break;
+    }
+}
+
 // ---- The 3D view's menu --------------------------------------------------
 
 void TForm1::GL1MenuContexto(const QPoint& Posicao)
@@ -665,8 +1108,10 @@ void TForm1::AbrirPerfilClick()
                 .arg(MaxPontosPerfil));
         return;
     }
-    BtLimpaClick();
+    const TEstadoPerfil antes = EstadoPerfil(ModeloGerado);
+    LimpaPerfil();
     for (const TPontoPerfil& p : pontos)
         AcrescentaPonto(p, ColunaDoPonto(p.X), LinhaDaAltura(Image1->height(), p.Y));
+    RegistraEdicao(QStringLiteral("Abrir perfil"), antes);
     MostraStatus(QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size()));
 }

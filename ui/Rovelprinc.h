@@ -5,16 +5,28 @@
 //
 // Controls carry the names the program has always used for them (their
 // objectName too), so tests and tools find them by name.
+//
+// Direct manipulation goes through the same controls a user types into: a
+// drag in the 3D view steps the rotation and translation fields, the wheel
+// steps the zoom field, so status texts, repaints and the export behave as
+// for typed values. Profile edits (points added, moved, removed, "Limpar",
+// a profile opened) are undoable and, once a solid has been generated,
+// regenerate it.
 #pragma once
 
+#include "ComandoPerfil.h"
 #include "DialogosArquivo.h"
 #include "RovelUnit.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -24,11 +36,13 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class QUndoStack;
 class TAboutBox;
 class TImagem;
 class TOGLView;
 class TSpinEdit;
 class TStringGrid;
+enum class TModoArrasto;
 
 // A message box the window shows: an information (OK button) or an error.
 enum class TTipoMensagem { Informacao, Erro };
@@ -51,6 +65,8 @@ public:
 
     // The drawn profile and the next free row of the points grid.
     std::array<RovelUnit::TPontoPerfil, RovelUnit::MaxPontosPerfil> Perfil {};
+    // Where each point was drawn on the drawing area.
+    std::array<QPoint, RovelUnit::MaxPontosPerfil> LugarPontos {};
     int32_t NumPontos = 0;
     int32_t LinhaPontos = 1;
     // A solid has been generated and the view may draw it.
@@ -83,11 +99,25 @@ public:
     QAction *ExportarMalha, *SalvarPerfil, *AbrirPerfil;
     // Checkable, off at start: the solid's facets blend (see RovelSuave.h).
     QAction* SombreamentoSuave;
+    // Undo and redo of profile changes; the actions work from anywhere in the
+    // window, as do the menu's file commands.
+    QUndoStack* PilhaDesfazer;
+    QAction *Desfazer, *Refazer;
 
     // Drawing area (profile).
     void Image1MouseDown(int X, int Y);
     void MostraCoordStatusBar(int X, int Y);
     void BtLimpaClick();
+    // The gestures on the drawing area beyond a click: Shift + drag on a
+    // point moves it, Ctrl + click on a point removes it.
+    void Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y);
+    void Image1Move(int X, int Y);
+    void Image1Solta();
+    // The point drawn within a few pixels of (X, Y), the nearest; -1 if none.
+    int PontoEm(int X, int Y) const;
+    void ApagaPonto(int Indice);
+    void DesfazerClick();
+    void RefazerClick();
 
     // Commands on the solid.
     void BtGeraFacesClick();
@@ -106,6 +136,11 @@ public:
     void WireframeClick();
     void SolidoClick();
     void InverteClick();
+    // Gestures on the 3D view, turned into steps of the view controls.
+    void GL1Arrasta(TModoArrasto Modo, int Dx, int Dy);
+    void GL1Roda(int Passos);
+    void GL1DuploClique();
+    void GL1Tecla(int Tecla);
 
     // The 3D view's menu: files for other programs and profile files.
     void GL1MenuContexto(const QPoint& Posicao);
@@ -114,23 +149,60 @@ public:
     void AbrirPerfilClick();
     void SombreamentoSuaveClick();
 
+    // The window at its starting size; it may grow, never shrink below it.
+    static constexpr int LarguraInicial = 633;
+    static constexpr int AlturaInicial = 444;
+
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
     void showEvent(QShowEvent* Evento) override;
+    void resizeEvent(QResizeEvent* Evento) override;
+    void paintEvent(QPaintEvent* Evento) override;
+    bool eventFilter(QObject* Objeto, QEvent* Evento) override;
 
 private:
     void CriaControles();
+    void CriaAcoes();
+    void DefineDicas();
     void LigaEventos();
+    void PosicionaControles();
     void DefineOrdemTab();
     void FormCreate();
     void FormShow();
     void DesenhaEixo();
-    void GeraModelo(bool ReiniciaVista);
+    // Avisa: whether the oversized-solid warning may show (not while the
+    // profile is being edited under a generated solid).
+    void GeraModelo(bool ReiniciaVista, bool Avisa = true);
     void MostraStatus(const QString& Texto);
-    // Adds profile point P, drawn at (X, Y) of the drawing area, as a click there does.
-    void AcrescentaPonto(RovelUnit::TPontoPerfil P, int X, int Y);
+    // Adds profile point P, drawn at (X, Y) of the drawing area, as a click
+    // there does. False when the profile is full.
+    bool AcrescentaPonto(RovelUnit::TPontoPerfil P, int X, int Y);
+    // "Limpar" without the undo step.
+    void LimpaPerfil();
+
+    TEstadoPerfil EstadoPerfil(std::optional<bool> Gerado = std::nullopt) const;
+    // Puts a profile back (undo, redo): drawing, listing, and the solid.
+    void RestauraPerfil(const TEstadoPerfil& Estado);
+    void RedesenhaPerfil();
+    void ListaPontos();
+    // Makes the change from Antes to the current profile one undo step and
+    // regenerates the solid once one has been generated.
+    void RegistraEdicao(const QString& Texto, TEstadoPerfil Antes);
+    void RegeneraAposEdicao();
+    void MovePonto(int Indice, int X, int Y);
 
     bool mostrado = false;
+    // The starting place of every control, for laying them out at other sizes.
+    std::vector<std::pair<QWidget*, QRect>> lugaresIniciais;
+    // A notice that outlives pointer moves ("profile full"); any other status
+    // text replaces it.
+    bool avisoFixo = false;
+    bool avisosSilenciados = false;
+    // The point being dragged with Shift, and the profile before the drag.
+    int pontoArrastado = -1;
+    TEstadoPerfil antesArrasto;
+    // Translation by dragging: the fraction of a unit not yet applied.
+    double restoTransX = 0, restoTransY = 0;
     // The listings already show the solid in the store: set by a paint's
     // refresh, cleared by every generation and by "Limpar".
     bool listagensAtuais = false;

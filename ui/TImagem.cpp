@@ -23,6 +23,8 @@ void TImagem::MoveTo(int X, int Y)
 void TImagem::LineTo(int X, int Y)
 {
     AjustaTamanho();
+    if (pen != QPoint(X, Y))
+        tracos.push_back({ TTraco::Reta, QLine(pen, QPoint(X, Y)), {} });
     // Bresenham from the pen to the end, the end pixel left out.
     int x = pen.x(), y = pen.y();
     const int dx = std::abs(X - x), dy = -std::abs(Y - y);
@@ -52,6 +54,7 @@ void TImagem::Ellipse(int X1, int Y1, int X2, int Y2)
     p.setPen(QPen(Qt::black, 0));
     p.setBrush(Qt::white);
     p.drawEllipse(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+    tracos.push_back({ TTraco::Elipse, {}, QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1) });
     update();
 }
 
@@ -59,13 +62,52 @@ void TImagem::Limpa()
 {
     AjustaTamanho();
     imagem.fill(Qt::white);
+    tracos.clear();
+    imagemTela = QImage();
     update();
 }
 
 void TImagem::paintEvent(QPaintEvent*)
 {
     AjustaTamanho();
-    QPainter(this).drawImage(0, 0, imagem);
+    const qreal escala = devicePixelRatioF();
+    QPainter pintor(this);
+    if (escala == 1.0)
+        pintor.drawImage(0, 0, imagem);
+    else
+        pintor.drawImage(QRectF(rect()), Renderiza(escala));
+}
+
+// The last rendering is kept and brought up to date with the strokes drawn
+// since, so a click costs one circle and one line, not the whole drawing.
+// note: what was drawn before the control last changed size is redrawn from
+// the strokes only, which is all the canvas ever holds.
+QImage TImagem::Renderiza(qreal Escala) const
+{
+    const QSize tamanho = (QSizeF(size()) * Escala).toSize();
+    if (imagemTela.size() != tamanho || imagemTela.devicePixelRatio() != Escala
+        || tracosNaTela > tracos.size()) {
+        imagemTela = QImage(tamanho, QImage::Format_RGB32);
+        imagemTela.setDevicePixelRatio(Escala);
+        imagemTela.fill(Qt::white);
+        tracosNaTela = 0;
+    }
+    QPainter p(&imagemTela);
+    p.setRenderHint(QPainter::Antialiasing);
+    // Pixel centres: a one-pixel line at row y covers device rows y*Escala to (y+1)*Escala.
+    p.translate(0.5, 0.5);
+    for (; tracosNaTela < tracos.size(); ++tracosNaTela) {
+        const TTraco& t = tracos[tracosNaTela];
+        if (t.Tipo == TTraco::Reta) {
+            p.setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap));
+            p.drawLine(QLineF(t.Linha));
+        } else {
+            p.setPen(QPen(Qt::black, 1.0));
+            p.setBrush(Qt::white);
+            p.drawEllipse(QRectF(t.Caixa));
+        }
+    }
+    return imagemTela;
 }
 
 void TImagem::resizeEvent(QResizeEvent*)
@@ -89,7 +131,13 @@ void TImagem::AjustaTamanho()
 void TImagem::mousePressEvent(QMouseEvent* Evento)
 {
     const QPoint p = Evento->position().toPoint();
-    emit OnMouseDown(Evento->button(), p.x(), p.y());
+    emit OnMouseDown(Evento->button(), Evento->modifiers(), p.x(), p.y());
+}
+
+void TImagem::mouseReleaseEvent(QMouseEvent* Evento)
+{
+    const QPoint p = Evento->position().toPoint();
+    emit OnMouseUp(Evento->button(), p.x(), p.y());
 }
 
 void TImagem::mouseMoveEvent(QMouseEvent* Evento)

@@ -1,12 +1,21 @@
 // TImagem: the drawing area. It owns an image of its own size, white at start,
 // and a canvas over it with a current pen position, a black one-pixel pen and
 // a white solid brush, as the form library's image control did. What is drawn
-// stays. Mouse presses and moves over it are reported in widget pixels.
+// stays. Mouse presses, moves and releases over it are reported in widget pixels.
+//
+// The image is the canvas at one pixel per profile unit. On a screen with
+// more device pixels per unit the area shows a drawing of its own made at
+// that density from the same operations, so lines and circles stay sharp
+// instead of being scaled up.
 #pragma once
 
 #include <QImage>
+#include <QLine>
 #include <QPoint>
+#include <QRect>
 #include <QWidget>
+
+#include <vector>
 
 class TImagem : public QWidget {
     Q_OBJECT
@@ -25,19 +34,35 @@ public:
     void Limpa();
     QPoint PenPos() const { return pen; }
 
+    // The drawing at Escala device pixels per pixel, as the area shows it.
+    QImage Renderiza(qreal Escala) const;
+
 signals:
-    void OnMouseDown(Qt::MouseButton Botao, int X, int Y);
+    void OnMouseDown(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y);
     void OnMouseMove(int X, int Y);
+    void OnMouseUp(Qt::MouseButton Botao, int X, int Y);
 
 protected:
     void paintEvent(QPaintEvent* Evento) override;
     void resizeEvent(QResizeEvent* Evento) override;
     void mousePressEvent(QMouseEvent* Evento) override;
     void mouseMoveEvent(QMouseEvent* Evento) override;
+    void mouseReleaseEvent(QMouseEvent* Evento) override;
 
 private:
     void AjustaTamanho();
 
+    // What has been drawn since the last Limpa, replayed for the screen at
+    // its own density.
+    struct TTraco {
+        enum { Reta, Elipse } Tipo;
+        QLine Linha;
+        QRect Caixa;
+    };
+
     QImage imagem;
     QPoint pen;
+    std::vector<TTraco> tracos;
+    mutable QImage imagemTela;
+    mutable std::size_t tracosNaTela = 0; // how many of tracos imagemTela shows
 };

@@ -9,7 +9,13 @@
 // compatibility profile, which keeps immediate mode and fixed-function lighting.
 #include "TOGLView.h"
 
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QSurfaceFormat>
+#include <QWheelEvent>
+
+#include <cmath>
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -69,6 +75,10 @@ TOGLView::TOGLView(QWidget* Parent)
 {
     // The view is a window control of its own: it takes the focus by Tab and click.
     setFocusPolicy(Qt::StrongFocus);
+    relogioQuadro.setSingleShot(true);
+    relogioQuadro.setTimerType(Qt::PreciseTimer);
+    connect(&relogioQuadro, &QTimer::timeout, this, &TOGLView::ReportaArrasto);
+    desdeUltimoQuadro.start();
 }
 
 void TOGLView::DefineFormatoPadrao()
@@ -163,4 +173,125 @@ void TOGLView::paintGL()
     glGetFloatv(GL_CURRENT_COLOR, corAtual);
 
     emit OnPaint();
+}
+
+// ---- Gestures ------------------------------------------------------------
+
+namespace {
+
+// One wheel notch, in eighths of a degree.
+constexpr int PassoRoda = 120;
+
+} // namespace
+
+void TOGLView::mousePressEvent(QMouseEvent* Evento)
+{
+    const bool esquerdo = Evento->button() == Qt::LeftButton;
+    if (!esquerdo && Evento->button() != Qt::MiddleButton) {
+        // The right button opens the context menu.
+        QOpenGLWidget::mousePressEvent(Evento);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    ReportaArrasto();
+    arrastando = true;
+    modoArrasto
+        = esquerdo && !(Evento->modifiers() & Qt::ShiftModifier) ? TModoArrasto::Gira : TModoArrasto::Move;
+    ultimaPosicao = Evento->position().toPoint();
+    Evento->accept();
+}
+
+void TOGLView::mouseMoveEvent(QMouseEvent* Evento)
+{
+    if (!arrastando) {
+        QOpenGLWidget::mouseMoveEvent(Evento);
+        return;
+    }
+    const QPoint p = Evento->position().toPoint();
+    arrastoPendente += p - ultimaPosicao;
+    ultimaPosicao = p;
+    AgendaArrasto();
+    Evento->accept();
+}
+
+void TOGLView::mouseReleaseEvent(QMouseEvent* Evento)
+{
+    if (!arrastando || (Evento->buttons() & (Qt::LeftButton | Qt::MiddleButton))) {
+        QOpenGLWidget::mouseReleaseEvent(Evento);
+        return;
+    }
+    const QPoint p = Evento->position().toPoint();
+    arrastoPendente += p - ultimaPosicao;
+    ReportaArrasto();
+    arrastando = false;
+    Evento->accept();
+}
+
+void TOGLView::mouseDoubleClickEvent(QMouseEvent* Evento)
+{
+    if (Evento->button() != Qt::LeftButton) {
+        QOpenGLWidget::mouseDoubleClickEvent(Evento);
+        return;
+    }
+    ReportaArrasto();
+    arrastando = false;
+    emit OnDuploClique();
+    Evento->accept();
+}
+
+void TOGLView::wheelEvent(QWheelEvent* Evento)
+{
+    // Fine-grained wheels and touchpads send fractions of a notch: they add
+    // up to whole steps.
+    rodaPendente += Evento->angleDelta().y();
+    const int passos = rodaPendente / PassoRoda;
+    rodaPendente -= passos * PassoRoda;
+    if (passos != 0)
+        emit OnRoda(passos);
+    Evento->accept();
+}
+
+void TOGLView::keyPressEvent(QKeyEvent* Evento)
+{
+    switch (Evento->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+        emit OnTecla(Evento->key());
+        Evento->accept();
+        return;
+    case Qt::Key_Equal: // '+' without Shift on most keyboards
+        emit OnTecla(Qt::Key_Plus);
+        Evento->accept();
+        return;
+    default:
+        // Left to the window: Enter, Backspace, shortcuts.
+        QOpenGLWidget::keyPressEvent(Evento);
+    }
+}
+
+// Reports the gathered motion at the next frame boundary: right away when a
+// frame has passed since the last report, otherwise when it will have.
+void TOGLView::AgendaArrasto()
+{
+    if (relogioQuadro.isActive())
+        return;
+    const qreal hz = screen() && screen()->refreshRate() > 1 ? screen()->refreshRate() : 60.0;
+    const auto quadroMs = static_cast<qint64>(std::ceil(1000.0 / hz));
+    const qint64 falta = quadroMs - desdeUltimoQuadro.elapsed();
+    relogioQuadro.start(static_cast<int>(qMax<qint64>(0, falta)));
+}
+
+void TOGLView::ReportaArrasto()
+{
+    relogioQuadro.stop();
+    if (arrastoPendente.isNull())
+        return;
+    const QPoint d = arrastoPendente;
+    arrastoPendente = {};
+    desdeUltimoQuadro.restart();
+    emit OnArrasta(modoArrasto, d.x(), d.y());
 }

@@ -11,11 +11,17 @@
 // changes also asks for a repaint, which Qt merges with the others.
 #include "TStringGrid.h"
 
+#include "TGradeAcessivel.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -34,6 +40,7 @@ TStringGrid::TStringGrid(QWidget* Parent)
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     AtualizaBarras();
+    InstalaAcessibilidadeGrade();
 }
 
 void TStringGrid::SetColCount(int N)
@@ -51,6 +58,7 @@ void TStringGrid::SetColCount(int N)
     celulas = std::move(novas);
     colCount = N;
     col = std::min(col, colCount - 1);
+    ancora = std::min(ancora, rowCount - 1);
     AtualizaBarras();
     viewport()->update();
 }
@@ -65,6 +73,7 @@ void TStringGrid::SetRowCount(int N)
     celulas.resize(std::size_t(N) * std::size_t(colCount));
     rowCount = N;
     row = std::min(row, rowCount - 1);
+    ancora = std::min(ancora, rowCount - 1);
     AtualizaBarras();
     viewport()->update();
 }
@@ -167,14 +176,17 @@ void TStringGrid::AtualizaBarras()
     horizontal->setSingleStep(1);
 }
 
-void TStringGrid::Seleciona(int Col, int Row)
+void TStringGrid::Seleciona(int Col, int Row, bool Estende)
 {
     Col = std::clamp(Col, 1, colCount - 1);
     Row = std::clamp(Row, 1, rowCount - 1);
-    if (Col != col || Row != row) {
+    const int novaAncora = Estende ? ancora : Row;
+    if (Col != col || Row != row || novaAncora != ancora) {
         col = Col;
         row = Row;
+        ancora = novaAncora;
         viewport()->update();
+        NotificaSelecao(this);
     }
 
     const int linhas = LinhasInteiras();
@@ -188,6 +200,71 @@ void TStringGrid::Seleciona(int Col, int Row)
         horizontalScrollBar()->setValue(col - 1);
     else if (col >= LeftCol() + colunas)
         horizontalScrollBar()->setValue(col - colunas);
+}
+
+void TStringGrid::SelecionaLinhas(int De, int Ate)
+{
+    Seleciona(col, std::clamp(De, 1, rowCount - 1));
+    Seleciona(col, Ate, true);
+}
+
+QString TStringGrid::TextoSelecionado() const
+{
+    QString texto;
+    for (int r = PrimeiraLinhaSelecionada(); r <= UltimaLinhaSelecionada(); ++r) {
+        for (int c = 0; c < colCount; ++c) {
+            if (c > 0)
+                texto += u'\t';
+            texto += Cells(c, r);
+        }
+        texto += u'\n';
+    }
+    return texto;
+}
+
+QPoint TStringGrid::CelulaEm(const QPoint& Ponto) const
+{
+    const int passoX = colWidth + 1;
+    const int passoY = rowHeight + 1;
+    if (Ponto.x() < passoX || Ponto.y() < passoY || Ponto.x() >= viewport()->width()
+        || Ponto.y() >= viewport()->height())
+        return { -1, -1 };
+    const int c = LeftCol() + (Ponto.x() - passoX) / passoX;
+    const int r = TopRow() + (Ponto.y() - passoY) / passoY;
+    if (c >= colCount || r >= rowCount)
+        return { -1, -1 };
+    return { c, r };
+}
+
+QRect TStringGrid::RetanguloCelula(int Col, int Row) const
+{
+    if (Col < 0 || Col >= colCount || Row < 0 || Row >= rowCount || !CelulaVisivel(Col, Row))
+        return {};
+    const int x = Col == 0 ? 0 : (Col - LeftCol() + 1) * (colWidth + 1);
+    const int y = Row == 0 ? 0 : (Row - TopRow() + 1) * (rowHeight + 1);
+    return { x, y, colWidth, rowHeight };
+}
+
+bool TStringGrid::TextoCortado(int Col, int Row) const
+{
+    return fontMetrics().horizontalAdvance(Cells(Col, Row)) > colWidth - MargemTexto;
+}
+
+// A cut-off cell shows its whole text; elsewhere the grid's own tooltip.
+bool TStringGrid::viewportEvent(QEvent* Evento)
+{
+    if (Evento->type() != QEvent::ToolTip)
+        return QAbstractScrollArea::viewportEvent(Evento);
+    const auto* ajuda = static_cast<QHelpEvent*>(Evento);
+    const QPoint celula = CelulaEm(ajuda->pos());
+    if (celula.x() >= 0 && TextoCortado(celula.x(), celula.y()))
+        QToolTip::showText(ajuda->globalPos(), Cells(celula.x(), celula.y()), viewport(),
+            RetanguloCelula(celula.x(), celula.y()));
+    else if (!toolTip().isEmpty())
+        QToolTip::showText(ajuda->globalPos(), toolTip(), viewport());
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void TStringGrid::paintEvent(QPaintEvent* Evento)
@@ -220,13 +297,16 @@ void TStringGrid::paintEvent(QPaintEvent* Evento)
     pintor.fillRect(QRect(0, 0, std::min(fimX, largura), passoY), paleta.button());
     pintor.fillRect(QRect(0, 0, passoX, std::min(fimY, altura)), paleta.button());
     const bool realca = hasFocus();
+    const bool variasLinhas = ancora != row;
     for (const TFaixa& l : linhas) {
         for (const TFaixa& c : colunas) {
             const QRect celula(c.inicio, l.inicio, colWidth, rowHeight);
             if (!celula.intersects(Evento->rect()))
                 continue;
             const bool fixa = l.indice == 0 || c.indice == 0;
-            const bool selecionada = realca && l.indice == row && c.indice == col;
+            const bool naFaixa
+                = l.indice >= PrimeiraLinhaSelecionada() && l.indice <= UltimaLinhaSelecionada();
+            const bool selecionada = realca && (variasLinhas ? naFaixa : l.indice == row && c.indice == col);
             if (fixa) {
                 pintor.setPen(paleta.color(QPalette::Light));
                 pintor.drawLine(celula.topLeft(), celula.topRight());
@@ -283,15 +363,9 @@ void TStringGrid::mousePressEvent(QMouseEvent* Evento)
     }
     // A press on a grid line belongs to the cell before it; fixed cells and
     // the empty area beyond the last cell select nothing.
-    const QPoint ponto = Evento->position().toPoint();
-    const int passoX = colWidth + 1;
-    const int passoY = rowHeight + 1;
-    if (ponto.x() >= passoX && ponto.y() >= passoY) {
-        const int c = LeftCol() + (ponto.x() - passoX) / passoX;
-        const int r = TopRow() + (ponto.y() - passoY) / passoY;
-        if (c < colCount && r < rowCount)
-            Seleciona(c, r);
-    }
+    const QPoint celula = CelulaEm(Evento->position().toPoint());
+    if (celula.x() >= 0)
+        Seleciona(celula.x(), celula.y(), Evento->modifiers().testFlag(Qt::ShiftModifier));
     Evento->accept();
 }
 
@@ -308,31 +382,43 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* Evento)
 
 void TStringGrid::keyPressEvent(QKeyEvent* Evento)
 {
+    if (Evento->matches(QKeySequence::Copy)) {
+        QApplication::clipboard()->setText(TextoSelecionado());
+        Evento->accept();
+        return;
+    }
+    if (Evento->matches(QKeySequence::SelectAll)) {
+        SelecionaLinhas(1, rowCount - 1);
+        Evento->accept();
+        return;
+    }
     const bool ctrl = Evento->modifiers() & Qt::ControlModifier;
+    // Shift with a row move extends the selected rows.
+    const bool estende = Evento->modifiers() & Qt::ShiftModifier;
     switch (Evento->key()) {
     case Qt::Key_Up:
-        Seleciona(col, row - 1);
+        Seleciona(col, row - 1, estende);
         break;
     case Qt::Key_Down:
-        Seleciona(col, row + 1);
+        Seleciona(col, row + 1, estende);
         break;
     case Qt::Key_Left:
-        Seleciona(col - 1, row);
+        Seleciona(col - 1, row, estende);
         break;
     case Qt::Key_Right:
-        Seleciona(col + 1, row);
+        Seleciona(col + 1, row, estende);
         break;
     case Qt::Key_PageUp:
-        Seleciona(col, row - LinhasInteiras());
+        Seleciona(col, row - LinhasInteiras(), estende);
         break;
     case Qt::Key_PageDown:
-        Seleciona(col, row + LinhasInteiras());
+        Seleciona(col, row + LinhasInteiras(), estende);
         break;
     case Qt::Key_Home: // first column; with Ctrl, first row as well
-        Seleciona(1, ctrl ? 1 : row);
+        Seleciona(1, ctrl ? 1 : row, estende);
         break;
     case Qt::Key_End: // last column; with Ctrl, last row as well
-        Seleciona(colCount - 1, ctrl ? rowCount - 1 : row);
+        Seleciona(colCount - 1, ctrl ? rowCount - 1 : row, estende);
         break;
     default:
         QAbstractScrollArea::keyPressEvent(Evento);

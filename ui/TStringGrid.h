@@ -6,11 +6,17 @@
 // The grid paints straight from its own cell store: writing a cell costs a
 // string assignment and one merged repaint request, so refreshing a thousand
 // rows is cheap (no item objects, no per-cell signals).
+//
+// Beyond the old control: a range of rows can be selected (Shift + click or
+// arrow, Ctrl+A) and copied with Ctrl+C as tab-separated text; a cell whose
+// text its column cuts off shows the whole text as a tooltip; and assistive
+// technology reads the cells through Qt's table interface (TGradeAcessivel.h).
 #pragma once
 
 #include <QAbstractScrollArea>
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 class TStringGrid : public QAbstractScrollArea {
@@ -45,6 +51,21 @@ public:
     int Col() const { return col; }
     int Row() const { return row; }
 
+    // The selected rows: from the anchor (where the selection started) to
+    // the selected cell's row, both data rows.
+    int PrimeiraLinhaSelecionada() const { return std::min(ancora, row); }
+    int UltimaLinhaSelecionada() const { return std::max(ancora, row); }
+    // Selects data rows De to Ate (clamped), the cell in column Col() of Ate current.
+    void SelecionaLinhas(int De, int Ate);
+    // The selected rows, every column, as tab-separated lines ending in '\n'.
+    QString TextoSelecionado() const;
+    // The data cell at a point of the viewport: (column, row), or (-1, -1).
+    QPoint CelulaEm(const QPoint& Ponto) const;
+    // The cell's rectangle in viewport coordinates, or an empty one when it is not shown.
+    QRect RetanguloCelula(int Col, int Row) const;
+    // The cell's text does not fit its column.
+    bool TextoCortado(int Col, int Row) const;
+
 protected:
     void paintEvent(QPaintEvent* Evento) override;
     void resizeEvent(QResizeEvent* Evento) override;
@@ -52,6 +73,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* Evento) override;
     void keyPressEvent(QKeyEvent* Evento) override;
     void scrollContentsBy(int Dx, int Dy) override;
+    bool viewportEvent(QEvent* Evento) override;
 
 private:
     void AtualizaBarras();
@@ -59,7 +81,9 @@ private:
     int LinhasInteiras() const; // data rows that fit whole below row 0 (>= 1)
     int ColunasInteiras() const; // data columns that fit whole right of column 0 (>= 1)
     bool CelulaVisivel(int Col, int Row) const;
-    void Seleciona(int Col, int Row); // clamps to the data cells, scrolls it into view
+    // Clamps to the data cells and scrolls it into view; Estende keeps the
+    // anchor, so the rows between stay selected.
+    void Seleciona(int Col, int Row, bool Estende = false);
 
     int colCount = 5;
     int rowCount = 5;
@@ -67,5 +91,6 @@ private:
     int rowHeight = 24;
     int col = 1;
     int row = 1;
+    int ancora = 1;
     std::vector<QString> celulas; // row-major, rowCount x colCount
 };

@@ -5,6 +5,7 @@
 #include "RovelLote.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"
+#include "Traducao.h"
 
 #include <QApplication>
 
@@ -38,6 +39,7 @@ int main(int argc, char* argv[])
     TOGLView::DefineFormatoPadrao();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rovel"));
+    CarregaTraducoesQt();
     TForm1 Form1;
     Form1.show();
     return app.exec();
