@@ -1,12 +1,14 @@
 // A user's session at random: thousands of events on the real window (clicks
 // on the drawing area, on its edges too; the buttons; any text typed into any
 // spin edit; arrow steps; Enter; Tab; the radio buttons and the check box;
-// repaints), and after every one the model's invariants and the window's own
-// state must hold. At the end an export must read back as the store. Also the
-// largest solid the copies field takes by typing, 101 points in 9999 copies.
+// the gestures: drags, the wheel, double-clicks and keys on the 3D view,
+// points moved and removed, undo and redo; repaints), and after every one the
+// model's invariants and the window's own state must hold. At the end an
+// export must read back as the store. Also the largest solid the copies field
+// takes by typing, 101 points in 9999 copies.
 //
 // The seed is printed at the start; ROVEL_SEMENTE=<seed> replays a session,
-// ROVEL_EVENTOS=<n> sets its length (4000 by default).
+// ROVEL_EVENTOS=<n> sets its length (10000 by default).
 #include "ConfereModelo.h"
 #include "Formatacao.h"
 #include "JanelaDeTeste.h"
@@ -27,9 +29,12 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QToolButton>
+#include <QWheelEvent>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sys/resource.h>
 
@@ -79,6 +84,8 @@ private:
     // One random user action; returns what it did, for the failure message.
     QString Acao(std::mt19937_64& Aleatorio);
     QString TextoAleatorio(std::mt19937_64& Aleatorio, bool Perfis);
+    // One of the gestures of the 3D view and the drawing area.
+    QString Gesto(std::mt19937_64& Aleatorio);
     // The model and the window after a step: "" or what broke.
     QString Confere() const;
     // The view painted: the face count and both listings show the store.
@@ -90,6 +97,7 @@ private:
     QStringList erros; // error boxes, which a healthy session never shows
     // The solid of the last generation the window started.
     int64_t pontosGerados = 0, copiasGeradas = 0;
+    uint64_t versaoVista = 0;
 };
 
 void SessaoTest::initTestCase()
@@ -116,7 +124,10 @@ void SessaoTest::init()
         if (Tipo == TTipoMensagem::Erro)
             erros << Texto;
     };
-    ObservaGeracoes();
+    versaoVista = VersaoSolido;
+    // Typing into the copies field generates at every keystroke, each time
+    // with the value the field holds then.
+    connect(form->Perfis, &TSpinEdit::OnChange, this, &SessaoTest::ObservaGeracoes);
     QVERIFY(MostraAtiva(*form));
 }
 
@@ -125,24 +136,16 @@ void SessaoTest::cleanup()
     form.reset();
 }
 
-// "Gerar" and every change of the copies field generate from the drawn
-// profile with the copy count in the field, when it is 1 or more; so does a
-// click on the drawing area once a solid has been generated. These
-// connections come after the window's own, so they run after its handlers.
+// Whatever started it ("Gerar", the copies field, an edit of the profile, an
+// undo), a generation makes the store the drawn profile turned in the copies
+// the field holds: after each action, a new solid is recorded as that.
 void SessaoTest::ObservaGeracoes()
 {
-    const auto gerou = [this] {
-        if (const int n = form->Perfis->Value(); n >= 1) {
-            pontosGerados = form->NumPontos;
-            copiasGeradas = n;
-        }
-    };
-    connect(form->BtGeraFaces, &QPushButton::clicked, this, gerou);
-    connect(form->Perfis, &TSpinEdit::OnChange, this, gerou);
-    connect(form->Image1, &TImagem::OnMouseDown, this, [this, gerou] {
-        if (form->ModeloGerado)
-            gerou();
-    });
+    if (VersaoSolido == versaoVista)
+        return;
+    versaoVista = VersaoSolido;
+    pontosGerados = form->NumPontos;
+    copiasGeradas = form->Perfis->Value();
 }
 
 QString SessaoTest::TextoAleatorio(std::mt19937_64& Aleatorio, bool Perfis)
@@ -171,7 +174,9 @@ QString SessaoTest::Acao(std::mt19937_64& Aleatorio)
     TSpinEdit* spin = spins[sorteia(int(std::size(spins)))];
     const int tipo = sorteia(100);
 
-    if (tipo < 30) { // a click on the drawing area, a fifth of them on an edge
+    if (tipo >= 84 && tipo < 98)
+        return Gesto(Aleatorio);
+    if (tipo < 26) { // a click on the drawing area, a fifth of them on an edge
         const int w = form->Image1->width(), h = form->Image1->height();
         int x = sorteia(w), y = sorteia(h);
         if (sorteia(5) == 0) {
@@ -184,7 +189,7 @@ QString SessaoTest::Acao(std::mt19937_64& Aleatorio)
         QTest::mouseClick(form->Image1, botao, {}, QPoint(x, y));
         return QStringLiteral("click (%1, %2) on the drawing area").arg(x).arg(y);
     }
-    if (tipo < 40) {
+    if (tipo < 36) {
         // "Limpar" seldom, so that profiles grow to the full 101 points now and then.
         QPushButton* const botoes[] = { form->BtGeraFaces, form->BtGeraFaces, form->BtGeraFaces,
             form->BtGeraFaces, form->BtGeraFaces, form->BtGeraFaces, form->Graarq, form->Graarq, form->Sobre,
@@ -195,7 +200,7 @@ QString SessaoTest::Acao(std::mt19937_64& Aleatorio)
         QTest::mouseClick(b, Qt::LeftButton);
         return QStringLiteral("click %1").arg(b->objectName());
     }
-    if (tipo < 62) { // typing: into the whole field, or at a random place in it
+    if (tipo < 56) { // typing: into the whole field, or at a random place in it
         QTest::mouseClick(
             spin, Qt::LeftButton, {}, QPoint(sorteia(std::max(1, spin->width() - 16)), spin->height() / 2));
         if (sorteia(3) != 0)
@@ -208,7 +213,7 @@ QString SessaoTest::Acao(std::mt19937_64& Aleatorio)
         return QStringLiteral("type \"%1\" into %2, which now reads \"%3\"")
             .arg(texto, spin->objectName(), spin->text());
     }
-    if (tipo < 77) { // arrow steps, by key or by the arrow buttons
+    if (tipo < 68) { // arrow steps, by key or by the arrow buttons
         const bool cima = sorteia(2);
         if (sorteia(2)) {
             QTest::keyClick(spin, cima ? Qt::Key_Up : Qt::Key_Down);
@@ -220,23 +225,23 @@ QString SessaoTest::Acao(std::mt19937_64& Aleatorio)
         }
         return QStringLiteral("step %1 %2").arg(spin->objectName(), cima ? "up" : "down");
     }
-    if (tipo < 82) {
+    if (tipo < 72) {
         QWidget* alvo = form->focusWidget() ? form->focusWidget() : form.get();
         QTest::keyClick(alvo, Qt::Key_Return);
         return QStringLiteral("Enter in %1").arg(alvo->objectName());
     }
-    if (tipo < 87) {
+    if (tipo < 76) {
         QWidget* alvo = form->focusWidget() ? form->focusWidget() : form.get();
         QTest::keyClick(alvo, Qt::Key_Tab);
         return QStringLiteral("Tab from %1").arg(alvo->objectName());
     }
-    if (tipo < 93) {
+    if (tipo < 81) {
         QAbstractButton* const opcoes[] = { form->Wireframe, form->Solido, form->Inverte };
         QAbstractButton* b = opcoes[sorteia(3)];
         QTest::mouseClick(b, Qt::LeftButton, {}, QPoint(6, b->height() / 2));
         return QStringLiteral("click %1").arg(b->objectName());
     }
-    if (tipo < 95) {
+    if (tipo < 84) {
         QTest::mouseMove(
             form->Image1, QPoint(sorteia(form->Image1->width()), sorteia(form->Image1->height())));
         return QStringLiteral("pointer over the drawing area");
@@ -244,6 +249,100 @@ QString SessaoTest::Acao(std::mt19937_64& Aleatorio)
     // Let the pending repaints happen, as the event loop would.
     QCoreApplication::processEvents();
     return QStringLiteral("events processed");
+}
+
+QString SessaoTest::Gesto(std::mt19937_64& Aleatorio)
+{
+    const auto sorteia
+        = [&Aleatorio](int N) { return std::uniform_int_distribution<int>(0, N - 1)(Aleatorio); };
+    QWidget* const gl = form->GL1;
+    const auto pontoEm = [&sorteia](QWidget* W) { return QPoint(sorteia(W->width()), sorteia(W->height())); };
+    // A point of the drawn profile where the drawing area shows it (none
+    // when the profile is empty or the point lies off the canvas).
+    const auto pontoDoPerfil = [&]() -> std::optional<QPoint> {
+        if (form->NumPontos == 0)
+            return std::nullopt;
+        const TPontoPerfil& p = form->Perfil[static_cast<std::size_t>(sorteia(form->NumPontos))];
+        const QPoint q(p.X, static_cast<int>(std::floor(form->Image1->height() * 0.5 - p.Y)));
+        return form->Image1->rect().contains(q) ? std::optional(q) : std::nullopt;
+    };
+
+    switch (sorteia(9)) {
+    case 0: { // a drag in the view: orbit, or pan with Shift or the middle button
+        const Qt::MouseButton botao = sorteia(3) == 0 ? Qt::MiddleButton : Qt::LeftButton;
+        const Qt::KeyboardModifiers teclas = sorteia(3) == 0 ? Qt::ShiftModifier : Qt::NoModifier;
+        const QPoint de = pontoEm(gl), ate = pontoEm(gl);
+        QTest::mousePress(gl, botao, teclas, de);
+        for (int k = 1; k <= 3; ++k)
+            QTest::mouseMove(gl, de + (ate - de) * k / 3);
+        QTest::mouseRelease(gl, botao, teclas, ate);
+        return QStringLiteral("drag in GL1 from (%1, %2) to (%3, %4)")
+            .arg(de.x())
+            .arg(de.y())
+            .arg(ate.x())
+            .arg(ate.y());
+    }
+    case 1: {
+        const int entalhes = sorteia(7) - 3;
+        const QPoint centro = pontoEm(gl);
+        QWheelEvent roda(centro, gl->mapToGlobal(centro), QPoint(), QPoint(0, 120 * entalhes), Qt::NoButton,
+            Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(gl, &roda);
+        return QStringLiteral("wheel %1 in GL1").arg(entalhes);
+    }
+    case 2:
+        QTest::mouseDClick(gl, Qt::LeftButton, {}, pontoEm(gl));
+        return QStringLiteral("double-click in GL1");
+    case 3: {
+        const Qt::Key teclas[]
+            = { Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down, Qt::Key_Plus, Qt::Key_Minus };
+        const Qt::Key k = teclas[sorteia(int(std::size(teclas)))];
+        gl->setFocus();
+        QTest::keyClick(gl, k);
+        return QStringLiteral("key %1 in GL1").arg(k);
+    }
+    case 4: {
+        const bool refaz = sorteia(2);
+        QWidget* alvo = form->focusWidget() ? form->focusWidget() : form.get();
+        if (refaz)
+            QTest::keyClick(alvo, sorteia(2) ? Qt::Key_Y : Qt::Key_Z,
+                sorteia(2) ? Qt::ControlModifier : Qt::ControlModifier | Qt::ShiftModifier);
+        else
+            QTest::keyClick(alvo, Qt::Key_Z, Qt::ControlModifier);
+        return QStringLiteral("%1 in %2").arg(refaz ? "redo" : "undo", alvo->objectName());
+    }
+    case 5: { // a point moved with Shift + drag, now and then off the canvas
+        const auto de = pontoDoPerfil();
+        if (!de)
+            return QStringLiteral("no point to move");
+        const QPoint ate
+            = sorteia(8) == 0 ? QPoint(sorteia(2000) - 1000, sorteia(2000) - 1000) : pontoEm(form->Image1);
+        QTest::mousePress(form->Image1, Qt::LeftButton, Qt::ShiftModifier, *de);
+        QTest::mouseMove(form->Image1, (*de + ate) / 2);
+        QTest::mouseMove(form->Image1, ate);
+        QTest::mouseRelease(form->Image1, Qt::LeftButton, Qt::ShiftModifier, ate);
+        return QStringLiteral("move point at (%1, %2) to (%3, %4)")
+            .arg(de->x())
+            .arg(de->y())
+            .arg(ate.x())
+            .arg(ate.y());
+    }
+    case 6: {
+        const auto p = pontoDoPerfil();
+        if (!p)
+            return QStringLiteral("no point to remove");
+        QTest::mouseClick(form->Image1, Qt::LeftButton, Qt::ControlModifier, *p);
+        return QStringLiteral("Ctrl+click at (%1, %2)").arg(p->x()).arg(p->y());
+    }
+    case 7:
+        form->Image1->setFocus();
+        QTest::keyClick(form->Image1, Qt::Key_Backspace);
+        return QStringLiteral("Backspace on the drawing area");
+    default:
+        // Drag events wait for the next frame: let it come.
+        QTest::qWait(sorteia(20));
+        return QStringLiteral("waited");
+    }
 }
 
 QString SessaoTest::Confere() const
@@ -293,13 +392,14 @@ QString SessaoTest::ConfereListagens() const
 void SessaoTest::randomSessionKeepsTheModelWhole()
 {
     const quint64 semente = Ambiente("ROVEL_SEMENTE", std::random_device()());
-    const quint64 eventos = Ambiente("ROVEL_EVENTOS", 4000);
+    const quint64 eventos = Ambiente("ROVEL_EVENTOS", 10000);
     qInfo("seed %llu: ROVEL_SEMENTE=%llu replays this session", semente, semente);
     std::mt19937_64 aleatorio(semente);
     QElapsedTimer relogio;
     relogio.start();
     for (quint64 passo = 0; passo < eventos; ++passo) {
         const QString acao = Acao(aleatorio);
+        ObservaGeracoes();
         QString erro = Confere();
         // Every so often, paint now and read the listings as the user sees them.
         if (erro.isEmpty() && passo % 50 == 49) {
