@@ -159,8 +159,10 @@ QString SessaoTest::TextoAleatorio(std::mt19937_64& Aleatorio, bool Perfis)
         return QString::fromUtf8(
             lixo[std::uniform_int_distribution<std::size_t>(0, std::size(lixo) - 1)(Aleatorio)]);
     // Mostly the numbers a user types; in the copies field large ones only
-    // now and then, as each one regenerates a solid of up to a million vertices.
-    const int maximo = Perfis ? (t == 9 ? 9999 : 60) : (t == 9 ? 100000 : 400);
+    // now and then: once a solid exists every edit regenerates it, so a large
+    // count makes every later step slow (the million vertices of 9999 copies
+    // have a test of their own).
+    const int maximo = Perfis ? (t == 9 ? 1500 : 60) : (t == 9 ? 100000 : 400);
     const int n = std::uniform_int_distribution<int>(-maximo / 4, maximo)(Aleatorio);
     return QString::number(n);
 }
