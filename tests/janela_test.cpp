@@ -476,6 +476,11 @@ void JanelaTest::sobreShowsTheAboutBoxWithoutModality()
     QVERIFY(!form->AboutBox->isModal());
     QCOMPARE(form->AboutBox->windowTitle(), QString("About"));
     QCOMPARE(form->AboutBox->size(), QSize(298, 213));
+    // The icon rendered from dist/rovel.svg into the resources, and the
+    // project's version.
+    QVERIFY(!form->AboutBox->ProgramIcon->pixmap().isNull());
+    QVERIFY(!form->windowIcon().pixmap(16, 16).isNull());
+    QCOMPARE(form->AboutBox->Version->text(), QString("Versão " ROVEL_VERSAO));
     // The main window still takes clicks while the box is up.
     Clica(30, 30);
     QCOMPARE(form->NumPontos, 1);

@@ -8,7 +8,8 @@
 class QLabel;
 class QPushButton;
 
-// The program's icon: a profile turned into a vase, drawn in code.
+// The program's icon: a profile turned into a vase (dist/rovel.svg, rendered
+// at build time in the sizes desktops use).
 QIcon IconePrograma();
 
 class TAboutBox : public QDialog {
