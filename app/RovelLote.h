@@ -1,4 +1,4 @@
-// Batch mode: the program run with its options turns a profile file into a
+// Batch mode: the program run with arguments turns a profile file into a
 // solid and writes it, with no window and no display. It uses the same model
 // code as the window (GeraSolido, the store, the writers), so a file written
 // here is the file the window would write for the same profile and count.
@@ -9,8 +9,6 @@
 // arguments or a bad profile, in which case nothing is written.
 int ExecutaLote(int argc, char* argv[]);
 
-// Whether the command line asks for batch mode: it names one of batch mode's
-// own options ("--perfil", "--perfil=...", and so on for the others, "-h",
-// "--help", "--version"). Any other arguments are left to the window's
-// QApplication, which takes Qt's standard options (-style, -session, ...).
+// Whether the arguments name one of batch mode's options (--perfil and the
+// rest, also as --opção=valor; -h, --help, --version). Others are Qt's.
 bool PedeLote(int argc, char* argv[]);
