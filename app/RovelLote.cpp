@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch mode: options, messages and exit statuses around the model. Only Qt
 // Core is used (a QCoreApplication, never a display), so the program runs
 // this way on a machine with no screen at all.

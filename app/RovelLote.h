@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch mode: the program run with arguments turns a profile file into a
 // solid and writes it, with no window and no display. It uses the same model
 // code as the window (GeraSolido, the store, the writers), so a file written

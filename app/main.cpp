@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program main. With arguments the program runs in batch mode, with no
 // window and no display (RovelLote.cpp). Without, the GL surface format
 // first, then the application, the main window (which creates the hidden

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program main built without the window (ROVEL_GUI off): batch mode is
 // all there is, whatever the arguments.
 #include "RovelLote.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Batch mode against the yardstick (bench/rovel_regua.cpp), as whole
 # processes: read the profile, generate, write the file. For each size and
 # format, hyperfine times both (outputs removed before every run, so neither

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The GL half of drawing the solid: lighting set-up, the arrays handed to
 // glDrawArrays, and the immediate-mode triangles they are checked against.
 // This is the only model file that calls OpenGL; what it sends is decided by

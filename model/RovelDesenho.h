@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelDesenho: drawing the solid of the store with OpenGL 1.1.
 //
 // The geometry of the drawing (which triangles, in which order, with which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TEscritor: the one way the model writes a file. Every export (the text
 // file, the mesh files, profile files) goes through it, so all of them are
 // atomic in the same way and stream in the same way.

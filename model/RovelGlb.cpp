@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Binary glTF through tinygltf: the model (one scene, node, mesh, material,
 // a buffer with positions then normals) is built in memory, as tinygltf
 // requires, and streamed into TEscritor. The normals are the face's, or the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generation of the file mesh, and the plane check of the profile.
 //
 // A vertex is first named by a key: copy × (profile points) + the profile

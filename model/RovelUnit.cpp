@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model store and surface generation: a drawn profile is turned about the
 // vertical axis into copies, and neighbouring copies are joined by triangles.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelUnit: the geometry model. It holds the one solid the program works on
 // (vertex list, triangle list, their counts) and the viewing parameters the
 // window pushes down, and it generates the solid from a drawn profile and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by the project's scripts: installs the Debian packages the build,
 # the program and the tests need, and configures and builds a tree.
 # ROVEL_PACKAGES is what building and running the program needs (run.sh);

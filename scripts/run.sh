@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what building and running need, builds Rovel (no tests, no
 # benchmarks) and starts it, handing it its arguments.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds with warnings as errors and runs every test.
 # Window and OpenGL tests start their own X server (Xvfb), so no screen is needed.
 #

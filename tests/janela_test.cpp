@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven as a user would: clicks on the drawing area, the
 // buttons, typing in the spin edits, Enter; checked through what the user
 // sees (grid cells, status text, pixels) and the model store behind it.

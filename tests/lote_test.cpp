@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch mode, run as the real program with no display: what it writes, the
 // line it prints, and for bad input the message (file and line), the exit
 // status 2 and that nothing at all is written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Face normals and what the drawing sends: unit normals, their direction for
 // either winding of the profile, their reversal, and the corners sent in the
 // stored winding whatever the normal's direction. Read through the GL-free

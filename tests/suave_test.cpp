@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the view's arrays hold and when they are rebuilt, and the smooth
 // normals: unit, facing out of their faces, blended around the axis and
 // across gentle turns of the profile, creased at sharp ones, one normal at a

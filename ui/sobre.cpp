@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sobre.h"
 
 #include "Aparencia.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box: the program's name, version, date and credit. It is created
 // once, hidden, and only shown and hidden afterwards, never modal.
 #pragma once
