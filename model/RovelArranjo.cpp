@@ -3,7 +3,7 @@
 // the walk PercorreSolido, which stays the one definition of what is drawn.
 #include "RovelArranjo.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelSuave.h"
 
 #include <new>

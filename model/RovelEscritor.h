@@ -13,6 +13,7 @@
 #include "RovelUnit.h"
 
 #include <QSaveFile>
+#include <QtGlobal>
 
 #include <bit>
 #include <charconv>
@@ -37,6 +38,7 @@ public:
     // fills all N of them before the next call.
     char* Reserva(std::size_t N)
     {
+        Q_ASSERT(N <= TamanhoBloco);
         if (static_cast<std::size_t>(fim - cursor) < N)
             Descarrega();
         char* p = cursor;

@@ -5,7 +5,7 @@
 // mesh's smooth ones when it has them.
 #include "RovelGlb.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelEscritor.h"
 
 #include <tiny_gltf.h>

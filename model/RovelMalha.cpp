@@ -4,7 +4,7 @@
 // written through their libraries, in RovelTmf.cpp and RovelGlb.cpp.
 #include "RovelMalha.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelEscritor.h"
 #include "RovelGlb.h"
 #include "RovelTmf.h"

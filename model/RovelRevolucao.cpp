@@ -8,7 +8,7 @@
 // numbered in increasing order, which is copy by copy, in profile order.
 #include "RovelRevolucao.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelSuave.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // drawing's do, so a smooth normal and the flat one agree on which side is out.
 #include "RovelSuave.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 
 #include <QtGlobal>
 

@@ -4,7 +4,7 @@
 // across gentle turns of the profile, creased at sharp ones, one normal at a
 // point on the axis. GL-free: read from the model, no context needed.
 #include "RovelArranjo.h"
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelSuave.h"
 
 #include <gtest/gtest.h>
