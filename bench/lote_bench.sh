@@ -24,10 +24,10 @@ for a in "$@"; do
     *) build="$(cd "$a" && pwd)" ;;
   esac
 done
-rovel="$build/ui/rovel"
+rovel="$build/app/rovel"
 regua="$build/bench/rovel_regua"
 for p in "$rovel" "$regua"; do
-  [ -x "$p" ] || { echo "falta $p: compile antes (cmake --build $build)" >&2; exit 1; }
+  [ -x "$p" ] || { echo "falta $p: compile antes com -DROVEL_BENCH=ON (scripts/test.sh o faz)" >&2; exit 1; }
 done
 for p in hyperfine /usr/bin/time; do
   command -v "$p" >/dev/null || { echo "falta $p (scripts/common.sh instala)" >&2; exit 1; }
