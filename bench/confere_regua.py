@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The yardstick of batch mode must write the very bytes rovel writes, or its
 timings compare two different jobs. Runs both on a table of profiles (closed
 and open, drawn either way, with points on the axis and repeated points) in

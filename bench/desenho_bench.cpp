@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of one paint of the 3D view with the largest solid the window makes
 // by arrows (101 profile points in 36 copies, about 7,000 triangles) and by
 // typing (9,999 copies, two million triangles): every spin-edit step

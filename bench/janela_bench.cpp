@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's costs as a user feels them: from nothing to the window shown,
 // one repaint of the 3D view of the largest interactive solid (drawing, the
 // face count and both listings, then the grids' repaint), a drag across the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Batch mode against the yardstick (bench/rovel_regua.cpp), as whole
 # processes: read the profile, generate, write the file. For each size and
 # format, hyperfine times both (outputs removed before every run, so neither
@@ -23,10 +24,10 @@ for a in "$@"; do
     *) build="$(cd "$a" && pwd)" ;;
   esac
 done
-rovel="$build/ui/rovel"
+rovel="$build/app/rovel"
 regua="$build/bench/rovel_regua"
 for p in "$rovel" "$regua"; do
-  [ -x "$p" ] || { echo "falta $p: compile antes (cmake --build $build)" >&2; exit 1; }
+  [ -x "$p" ] || { echo "falta $p: compile antes com -DROVEL_BENCH=ON (scripts/test.sh o faz)" >&2; exit 1; }
 done
 for p in hyperfine /usr/bin/time; do
   command -v "$p" >/dev/null || { echo "falta $p (scripts/common.sh instala)" >&2; exit 1; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file mesh's stages at the size batch mode is measured at (10,000
 // points x 360 copies, welded): generation, the surface check, and writing
 // each format to memory-backed storage. bench/lote_bench.sh times the whole

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of generation and export: generation runs on every keystroke in the
 // copies field, so it must stay far below a frame.
 #include "RovelUnit.h"

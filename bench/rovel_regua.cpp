@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // rovel_regua: the yardstick for batch mode's speed. A minimal program that
 // does only what any lathe exporter must: read the profile, turn it, and
 // format the solid straight into the file, in one pass over the copies and

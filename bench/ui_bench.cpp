@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Speed of the listing grids: every repaint of the 3D view rewrites up to
 // 1000 rows of three cells in each of the two listing grids, and every
 // spin-edit step causes such a repaint, so one refresh of both grids plus the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export of the solid as text: a header, the vertex list, the triangle list
 // with a fixed colour, and an end marker, CRLF on every platform.
 //

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Building the view's arrays from the store. The positions always come from
 // the walk PercorreSolido, which stays the one definition of what is drawn.
 #include "RovelArranjo.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelSuave.h"
 
 #include <new>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelArranjo: the solid as the arrays the view draws from, built once per
 // change of the solid instead of once per frame. GL-free: this file decides
 // what the arrays hold, RovelDesenho.cpp hands them to OpenGL.

@@ -1,7 +1,8 @@
+// SPDX-License-Identifier: MIT
 // The GL half of drawing the solid: lighting set-up, the arrays handed to
 // glDrawArrays, and the immediate-mode triangles they are checked against.
 // This is the only model file that calls OpenGL; what it sends is decided by
-// the GL-free walk in RovelDesenho.h and the arrays built from it.
+// the GL-free walk of RovelNormal.h and the arrays built from it.
 //
 // Both routines rely on the frame the 3D view prepares before its OnPaint: a
 // current context, the modelview holding only the camera translation, depth

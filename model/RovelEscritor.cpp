@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The buffered, atomic file writer shared by every export, and the error it
 // raises.
 #include "RovelEscritor.h"

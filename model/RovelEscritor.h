@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TEscritor: the one way the model writes a file. Every export (the text
 // file, the mesh files, profile files) goes through it, so all of them are
 // atomic in the same way and stream in the same way.
@@ -12,6 +13,7 @@
 #include "RovelUnit.h"
 
 #include <QSaveFile>
+#include <QtGlobal>
 
 #include <bit>
 #include <charconv>
@@ -36,6 +38,7 @@ public:
     // fills all N of them before the next call.
     char* Reserva(std::size_t N)
     {
+        Q_ASSERT(N <= TamanhoBloco);
         if (static_cast<std::size_t>(fim - cursor) < N)
             Descarrega();
         char* p = cursor;

@@ -1,10 +1,11 @@
+// SPDX-License-Identifier: MIT
 // Binary glTF through tinygltf: the model (one scene, node, mesh, material,
 // a buffer with positions then normals) is built in memory, as tinygltf
 // requires, and streamed into TEscritor. The normals are the face's, or the
 // mesh's smooth ones when it has them.
 #include "RovelGlb.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelEscritor.h"
 
 #include <tiny_gltf.h>

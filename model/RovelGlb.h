@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelGlb: the file mesh as binary glTF 2.0, written with tinygltf. Apart
 // from the other formats because it is the one that needs the library.
 #pragma once

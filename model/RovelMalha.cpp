@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Welding, the check of a mesh's surface and the mesh file formats. The text
 // format itself lives with GravaArquivo in RovelArquivo.cpp; 3MF and glTF,
 // written through their libraries, in RovelTmf.cpp and RovelGlb.cpp.
 #include "RovelMalha.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelEscritor.h"
 #include "RovelGlb.h"
 #include "RovelTmf.h"

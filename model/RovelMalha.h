@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelMalha: triangle meshes for other programs: the store seen as a mesh
 // (for the text file), the check of what a mesh's surface is (closed, open,
 // non-manifold), and writing the file mesh of RovelRevolucao.h as binary STL,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading and writing profile files. The reader takes the whole file at once
 // (a profile of a hundred thousand points is about a megabyte) and parses it
 // with std::from_chars, which ignores the locale and reports numbers that do

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelPerfil: profile files, the drawn profile kept as text so that it can
 // be opened again in the window or turned into a solid from the command line.
 //

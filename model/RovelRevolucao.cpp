@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Generation of the file mesh, and the plane check of the profile.
 //
 // A vertex is first named by a key: copy × (profile points) + the profile
@@ -7,7 +8,7 @@
 // numbered in increasing order, which is copy by copy, in profile order.
 #include "RovelRevolucao.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelSuave.h"
 
 #include <algorithm>

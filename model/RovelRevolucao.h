@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelRevolucao: the solid of revolution as the mesh files hold it, built
 // straight from the profile by a routine of its own.
 //

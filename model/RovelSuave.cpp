@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // Smooth normals: the faces of the store summed into their vertices, then
 // read back per corner. Face normals come from CalculaNormal, as the flat
 // drawing's do, so a smooth normal and the flat one agree on which side is out.
 #include "RovelSuave.h"
 
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 
 #include <QtGlobal>
 

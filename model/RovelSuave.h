@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelSuave: normals for smooth shading, one per corner of every triangle,
 // computed from the store alone (no GL), so that the view and the mesh files
 // can carry the very same normals.

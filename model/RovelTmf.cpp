@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // 3MF through lib3mf's plain C interface. lib3mf keeps the whole mesh in its
 // own structures and zips the model as it writes; the bytes reach the file
 // through TEscritor, so a failure leaves the earlier file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelTmf: the file mesh as a 3MF package, written with lib3mf. Apart from
 // the other formats because it is the one that needs the library (and its
 // zip writer, which goes back in the file to fill in sizes).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The model store and surface generation: a drawn profile is turned about the
 // vertical axis into copies, and neighbouring copies are joined by triangles.
 //
@@ -5,6 +6,8 @@
 // double (x87 extended on this platform) and rounded when stored, so a turned
 // point carries one rounding, not a chain of them.
 #include "RovelUnit.h"
+
+#include <QtGlobal>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +90,7 @@ void LeNumVertices(int32_t& N)
 
 void LeVertice(int32_t I, double& X, double& Y, double& Z)
 {
+    Q_ASSERT(I >= 0 && I < NumVertices);
     const TVertice& v = Vertices[static_cast<std::size_t>(I)];
     X = v.x;
     Y = v.y;
@@ -100,6 +104,7 @@ void LeNumTriangulos(int32_t& N)
 
 void LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C)
 {
+    Q_ASSERT(I >= 0 && I < NumTriangulos);
     const TTriangulo& t = Triangulos[static_cast<std::size_t>(I)];
     A = t.V1;
     B = t.V2;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // RovelUnit: the geometry model. It holds the one solid the program works on
 // (vertex list, triangle list, their counts) and the viewing parameters the
 // window pushes down, and it generates the solid from a drawn profile and
@@ -74,7 +75,8 @@ void DefineRotacao(int32_t X, int32_t Y, int32_t Z);
 void DefineTranslacao(int32_t X, int32_t Y, int32_t Z);
 void DefineCor(int32_t R, int32_t G, int32_t B);
 
-// Getters. I must lie in 0 .. count - 1; it is not checked.
+// Getters. I must lie in 0 .. count - 1; checked by Q_ASSERT in debug builds
+// only.
 void LeNumVertices(int32_t& N);
 void LeVertice(int32_t I, double& X, double& Y, double& Z);
 void LeNumTriangulos(int32_t& N);

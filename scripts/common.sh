@@ -1,5 +1,9 @@
+# SPDX-License-Identifier: MIT
 # Shared by the project's scripts: installs the Debian packages the build,
 # the program and the tests need, and configures and builds a tree.
+# ROVEL_PACKAGES is what building and running the program needs (run.sh);
+# ROVEL_TEST_PACKAGES the rest, for the tests, benchmarks, fuzzing and the
+# package checks (test.sh).
 # Source it; it does not run anything on its own.
 
 ROVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,15 +11,24 @@ ROVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 ROVEL_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
-  xvfb xauth fonts-liberation
-  libgtest-dev libgmock-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  fonts-liberation
   lib3mf-dev libtinygltf-dev
-  admesh python3-meshio prusa-slicer nodejs
+  # The icon, rendered from its SVG at build time.
+  librsvg2-bin
+  # The Debian package (scripts/pacote.sh): cpack and dpkg-shlibdeps.
+  dpkg-dev
   # Qt's own Portuguese texts: file dialogs, message-box buttons, edit menus.
   qt6-translations-l10n
+)
+ROVEL_TEST_PACKAGES=(
+  xvfb xauth
+  libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
+  admesh python3-meshio prusa-slicer nodejs
   # bench/lote_bench.sh: timing whole processes and their peak memory.
   hyperfine time
+  # The man page test, and the checks of the Debian package.
+  groff-base desktop-file-utils appstream lintian
 )
 
 # Installs whatever of the given packages is missing: with sudo for a desktop
@@ -51,4 +64,28 @@ rovel_build() {
   shift
   cmake -S "$ROVEL_ROOT" -B "$dir" -G Ninja "$@"
   cmake --build "$dir" --parallel "$(nproc)"
+}
+
+# rovel_package BUILD_DIR: makes the Debian package of a built tree with
+# cpack and prints its path (rovel_<version>_amd64.deb in BUILD_DIR/pacote).
+rovel_package() {
+  local dir
+  dir="$(cd "$1" && pwd)"
+  rm -rf "$dir/pacote"
+  (cd "$dir" && cpack -G DEB -B "$dir/pacote" >&2)
+  ls "$dir"/pacote/rovel_*_*.deb
+}
+
+# rovel_check_package DEB: lintian with no error, and the desktop entry and
+# the metainfo in it valid; the installed program reports its version.
+rovel_check_package() {
+  local deb="$1" tmp
+  [ -f "$deb" ] || { echo "rovel_check_package: no package: '$deb'" >&2; return 1; }
+  lintian --fail-on error --info "$deb"
+  tmp="$(mktemp -d)"
+  dpkg-deb -x "$deb" "$tmp"
+  desktop-file-validate "$tmp"/usr/share/applications/*.desktop
+  appstreamcli validate --no-net "$tmp"/usr/share/metainfo/*.metainfo.xml
+  "$tmp/usr/bin/rovel" --version
+  rm -rf "$tmp"
 }

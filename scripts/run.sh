@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Rovel and starts it.
+# SPDX-License-Identifier: MIT
+# Installs what building and running need, builds Rovel (no tests, no
+# benchmarks) and starts it, handing it its arguments.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 rovel_install_missing "${ROVEL_PACKAGES[@]}"
-rovel_install_gltf_validator
-rovel_build "$ROVEL_ROOT/build"
-exec "$ROVEL_ROOT/build/ui/rovel" "$@"
+rovel_build "$ROVEL_ROOT/build" -DBUILD_TESTING=OFF -DROVEL_BENCH=OFF
+exec "$ROVEL_ROOT/build/app/rovel" "$@"

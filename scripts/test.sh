@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs what is missing, builds with warnings as errors and runs every test.
 # Window and OpenGL tests start their own X server (Xvfb), so no screen is needed.
 #
 # Three passes, each stopping the script at its first failure:
-#   1. the normal build (build/) and the whole suite;
+#   1. the normal build (build/) and the whole suite, then its Debian package
+#      checked by lintian, desktop-file-validate and appstreamcli;
 #   2. a build with AddressSanitizer and UndefinedBehaviorSanitizer
 #      (build-sanitize/) and the whole suite again, where any sanitizer
 #      report fails its test (options and leak suppressions: tests/CMakeLists.txt);
@@ -22,7 +24,7 @@ for arg in "$@"; do
   esac
 done
 
-rovel_install_missing "${ROVEL_PACKAGES[@]}"
+rovel_install_missing "${ROVEL_PACKAGES[@]}" "${ROVEL_TEST_PACKAGES[@]}"
 rovel_install_gltf_validator
 
 # Runs a tree's suite and adds its count to the closing summary.
@@ -37,20 +39,24 @@ rovel_ctest() {
 resumo() { echo "testes: $testes_passados passed, 0 failed"; }
 
 echo "== Testes: build normal =="
-rovel_build "$ROVEL_ROOT/build" -DROVEL_WERROR=ON
+rovel_build "$ROVEL_ROOT/build" -DBUILD_TESTING=ON -DROVEL_BENCH=ON -DROVEL_WERROR=ON
 rovel_ctest "$ROVEL_ROOT/build"
+
+echo "== Pacote Debian: lintian, desktop-file-validate, appstreamcli =="
+rovel_check_package "$(rovel_package "$ROVEL_ROOT/build")"
+testes_passados=$((testes_passados + 1))
 if $rapido; then
   resumo
   exit 0
 fi
 
 echo "== Testes: build com sanitizers (ASan, UBSan) =="
-rovel_build "$ROVEL_ROOT/build-sanitize" -DROVEL_SANITIZE=ON -DROVEL_WERROR=ON -DROVEL_BENCH=OFF
+rovel_build "$ROVEL_ROOT/build-sanitize" -DBUILD_TESTING=ON -DROVEL_SANITIZE=ON -DROVEL_WERROR=ON -DROVEL_BENCH=OFF
 rovel_ctest "$ROVEL_ROOT/build-sanitize"
 
 echo "== Fuzzing limitado: geração e exportação (libFuzzer) =="
 rovel_build "$ROVEL_ROOT/build-fuzz" -DCMAKE_CXX_COMPILER=clang++ -DROVEL_FUZZ=ON -DROVEL_GUI=OFF \
-  -DROVEL_TESTS=OFF -DROVEL_BENCH=OFF -DROVEL_WERROR=ON
+  -DBUILD_TESTING=OFF -DROVEL_BENCH=OFF -DROVEL_WERROR=ON
 # New inputs go to a scratch corpus in the build tree; the checked-in seeds
 # are only read. Each export is fsynced, so a RAM-backed temporary directory
 # keeps the runs fast. A crash, a hang (-timeout) or a memory blow-up stops

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Checks shared by the tests, the user's random session and the fuzz target:
 // the store's invariants after a generation, and a strict reader of the export
 // file that compares what it reads with the store. Each check returns an empty

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the window tests: the message boxes the window would show,
 // recorded instead of shown, and the window shown and active as a user has it.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // File-system faults made real for any user, root included: a small tmpfs
 // that fills up, a read-only bind mount of a directory or of one file. Root
 // ignores permission bits, so only a mount stops its writes. The mounts are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tests of the two control stand-ins the main window is built from: the spin
 // edit (parsing, clamping, change signals, arrows, typing filter, Enter) and
 // the string grid (cell store, painted geometry and colours, scrolling,

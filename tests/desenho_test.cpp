@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D view drawing the solid, as the window's paint handler does it:
 // lighting and normal direction, wireframe and fill, repaint requests, colour,
 // rotation, zoom, the empty solid, and the frame state the drawing finds when

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Export of the solid to "points.TXT": the exact bytes, number formatting,
 // replacement of an earlier file, and failures that must leave the earlier
 // file as it was.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // "Arquivar" when the disk or the file system fails: a directory named
 // "points.TXT" in the way, the current directory removed, the file size limit
 // reached part way, a full disk, a read-only directory, a file nobody may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh files byte by byte: a small solid in every format against files
 // checked in (read by outside readers when they were made), and what each
 // format fixes whatever the solid: STL's header, counts and outward unit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Surface generation: vertices of the turned copies, the triangles joining
 // them, the dropping of degenerate ones, the size warning and the store's
 // invariants for any profile and copy count.

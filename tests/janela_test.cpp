@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window driven as a user would: clicks on the drawing area, the
 // buttons, typing in the spin edits, Enter; checked through what the user
 // sees (grid cells, status text, pixels) and the model store behind it.
@@ -476,6 +477,11 @@ void JanelaTest::sobreShowsTheAboutBoxWithoutModality()
     QVERIFY(!form->AboutBox->isModal());
     QCOMPARE(form->AboutBox->windowTitle(), QString("About"));
     QCOMPARE(form->AboutBox->size(), QSize(298, 213));
+    // The icon rendered from dist/rovel.svg into the resources, and the
+    // project's version.
+    QVERIFY(!form->AboutBox->ProgramIcon->pixmap().isNull());
+    QVERIFY(!form->windowIcon().pixmap(16, 16).isNull());
+    QCOMPARE(form->AboutBox->Version->text(), QString("Versão " ROVEL_VERSAO));
     // The main window still takes clicks while the box is up.
     Clica(30, 30);
     QCOMPARE(form->NumPontos, 1);

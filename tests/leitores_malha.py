@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The mesh files of batch mode read back by programs that are not Rovel:
 meshio (STL, OBJ, PLY), admesh (STL), PrusaSlicer's command line (STL, OBJ,
 3MF: manifold, volume, size, parts, reversed facets) and the Khronos glTF

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch mode, run as the real program with no display: what it writes, the
 // line it prints, and for bad input the message (file and line), the exit
 // status 2 and that nothing at all is written.
@@ -124,6 +125,39 @@ TEST_F(Lote, HelpNamesEveryOption)
              "--eixo", "--escala", "--suave" })
         EXPECT_TRUE(r.saida.contains(QString::fromLatin1(opcao))) << opcao;
     EXPECT_EQ(Arquivos(), QStringList());
+}
+
+TEST_F(Lote, VersionIsTheProjects)
+{
+    const TResultado r = Executa({ "--version" });
+    EXPECT_EQ(r.codigo, 0);
+    EXPECT_EQ(r.saida, "rovel " ROVEL_VERSAO "\n");
+    EXPECT_EQ(Arquivos(), QStringList());
+}
+
+// Batch mode is chosen by its own options, not by there being arguments: Qt's
+// standard options go to the window, which with no display says so (status 1)
+// where batch mode would have refused them (status 2).
+TEST_F(Lote, QtOptionsGoToTheWindow)
+{
+#ifndef ROVEL_JANELA
+    GTEST_SKIP() << "built without the window";
+#else
+    for (const QStringList& argumentos :
+        { QStringList { "-style", "fusion" }, QStringList { "-session", "x" },
+            QStringList { "--style=fusion" }, QStringList { "-reverse" } }) {
+        const TResultado r = Executa(argumentos);
+        EXPECT_EQ(r.codigo, 1) << argumentos.join(' ').toStdString();
+        EXPECT_TRUE(r.erro.contains("nenhuma tela")) << r.erro.toStdString();
+    }
+    // One option of batch mode anywhere on the line, in either spelling, is enough.
+    for (const QStringList& argumentos : { QStringList { "-style", "fusion", "--perfis", "4" },
+             QStringList { "--perfis=4" }, QStringList { "-h" } }) {
+        const TResultado r = Executa(argumentos);
+        EXPECT_NE(r.codigo, 1) << argumentos.join(' ').toStdString();
+        EXPECT_FALSE(r.erro.contains("nenhuma tela")) << r.erro.toStdString();
+    }
+#endif
 }
 
 // The up axis and the scale of each format, and both options over them.

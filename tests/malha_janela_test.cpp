@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D view's menu, driven as a user would: the right button on the view,
 // then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
 // window's file choosers replaced so that no dialog blocks the test, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The solid as a mesh: welding the vertices a revolution repeats, and the
 // edge check (boundary and non-manifold edges, closed or open) on solids of
 // known shape, on solids large enough to need several batches, and on

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Direct manipulation on the real window: orbit, pan, zoom and reset with the
 // mouse and keys in the 3D view; profile edits with undo and redo; the window
 // grown; the listings read by assistive technology, copied and with tooltips;

@@ -1,8 +1,9 @@
+// SPDX-License-Identifier: MIT
 // Face normals and what the drawing sends: unit normals, their direction for
 // either winding of the profile, their reversal, and the corners sent in the
 // stored winding whatever the normal's direction. Read through the GL-free
 // walk the drawing uses, so no context is needed.
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 
 #include <gtest/gtest.h>
 

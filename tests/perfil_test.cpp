@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Profile files: what the reader accepts, what it refuses (with the file and
 // the line at fault), and that a written profile reads back the same.
 #include "RovelEscritor.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mesh the files hold: generated from the profile, checked by the surface
 // check, for a table of profiles whose shape says what the check must find
 // (closed, open, pinched, crossing itself, empty), and the rules of the

@@ -1,9 +1,10 @@
+// SPDX-License-Identifier: MIT
 // What the view's arrays hold and when they are rebuilt, and the smooth
 // normals: unit, facing out of their faces, blended around the axis and
 // across gentle turns of the profile, creased at sharp ones, one normal at a
 // point on the axis. GL-free: read from the model, no context needed.
 #include "RovelArranjo.h"
-#include "RovelDesenho.h"
+#include "RovelNormal.h"
 #include "RovelSuave.h"
 
 #include <gtest/gtest.h>

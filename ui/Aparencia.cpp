@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Aparencia.h"
 
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The look the windows share: fonts asked for by their old names, and the
 // compact check box and radio button metrics the layout was drawn for.
 #pragma once

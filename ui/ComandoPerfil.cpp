@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Undo and redo of profile changes by whole-profile snapshots: a few hundred
 // bytes per step, and no inverse to get wrong for each kind of edit.
 #include "ComandoPerfil.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One undoable change of the drawn profile. The profile is at most
 // MaxPontosPerfil points, so each command keeps the whole profile before and
 // after the change: undo and redo put one or the other back, whatever the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The export dialog is Qt's own file dialog (not the platform's) so that a
 // check box for welding can sit in its layout, under the file type.
 #include "DialogosArquivo.h"

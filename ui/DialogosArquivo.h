@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The file dialogs of the 3D view's menu: choosing where a mesh goes (with
 // its format and whether to weld it) and choosing a profile file to open or
 // save. They are the window's default choosers; tests put functions of their

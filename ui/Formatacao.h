@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number texts as the listings show them.
 #pragma once
 

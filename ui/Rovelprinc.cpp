@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Rovelprinc.h"
 
 #include "Aparencia.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The main window: the profile drawing area, the three listings, the 3D view
 // and the controls for colour, zoom, rotation, translation, profile count and
 // display mode. Its handlers call the model and ask the view to repaint; the

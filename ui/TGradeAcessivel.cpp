@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accessible table of a string grid and its cells. A cell holds no text
 // of its own: it reads the grid each time, so it is never stale.
 #include "TGradeAcessivel.h"

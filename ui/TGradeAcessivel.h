@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The string grid as assistive technology sees it: a table (Qt's
 // QAccessibleTableInterface) whose rows and columns are the grid's data rows
 // and columns, with the fixed row and column as their headers, and one

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing area's canvas. Lines follow the old raster rule: a line from the
 // pen to (X, Y) covers every pixel but the last, and leaves the pen at (X, Y);
 // an ellipse fills its box but the right column and bottom row.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TImagem: the drawing area. It owns an image of its own size, white at start,
 // and a canvas over it with a current pen position, a black one-pixel pen and
 // a white solid brush, as the form library's image control did. What is drawn

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 3D view's frame set-up. Every paint puts the whole fixed-function state
 // the solid's drawing relies on back in place (buffers, viewport, projection
 // and camera, display settings, eight lights at their defaults, default

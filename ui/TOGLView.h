@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TOGLView: the 3D view. A QOpenGLWidget that prepares every frame the way the
 // solid's drawing expects (cleared buffers, viewport, projection and camera,
 // display settings, eight default lights, default material, white current

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpinEdit: the integer spin edit. The text is the state: Value() reads it
 // back every time, so whatever the user typed (even text that is not a number)
 // is what the program sees, and every change of the text is one OnChange.

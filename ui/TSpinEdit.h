@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TSpinEdit: an integer text box with up and down arrows that behaves as the
 // form library's spin edit did, which QSpinBox does not:
 //  - OnChange fires on every change of the text, typed or set by the program;

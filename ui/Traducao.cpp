@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The translation lives as long as the application: it is parented to it.
 #include "Traducao.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Qt's own texts in Portuguese: the file dialogs, the message boxes' buttons
 // and the edit fields' context menus speak the language of the window.
 #pragma once

@@ -1,36 +1,20 @@
+// SPDX-License-Identifier: MIT
 #include "sobre.h"
 
 #include "Aparencia.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QPainter>
-#include <QPainterPath>
 #include <QPushButton>
 #include <QScreen>
 
 QIcon IconePrograma()
 {
-    QPixmap imagem(64, 64);
-    imagem.fill(Qt::transparent);
-    QPainter p(&imagem);
-    p.setRenderHint(QPainter::Antialiasing);
-    QPainterPath vaso;
-    vaso.moveTo(22, 6);
-    vaso.cubicTo(14, 24, 6, 36, 16, 58);
-    vaso.lineTo(48, 58);
-    vaso.cubicTo(58, 36, 50, 24, 42, 6);
-    vaso.closeSubpath();
-    QLinearGradient luz(0, 0, 64, 0);
-    luz.setColorAt(0, QColor(60, 60, 150));
-    luz.setColorAt(0.35, QColor(200, 200, 255));
-    luz.setColorAt(1, QColor(30, 30, 90));
-    p.setBrush(luz);
-    p.setPen(QPen(Qt::black, 1.5));
-    p.drawPath(vaso);
-    p.setPen(QPen(Qt::black, 1, Qt::DashLine));
-    p.drawLine(32, 2, 32, 62);
-    return QIcon(imagem);
+    // dist/rovel.svg, rendered at build time (ui/CMakeLists.txt).
+    QIcon icone;
+    for (const int n : { ROVEL_TAMANHOS_ICONE })
+        icone.addFile(QStringLiteral(":/rovel/icones/%1.png").arg(n), QSize(n, n));
+    return icone;
 }
 
 namespace {
@@ -75,7 +59,7 @@ TAboutBox::TAboutBox(QWidget* Parent)
     ProductName->setFont(FonteTimes(27));
     ProductName->adjustSize();
 
-    Version = Rotulo(externo, QStringLiteral("Versão 1.0"), 136, 40);
+    Version = Rotulo(externo, QStringLiteral("Versão " ROVEL_VERSAO), 136, 40);
     Version->setObjectName(QStringLiteral("Version"));
 
     Copyright = Rotulo(externo, QStringLiteral("Dezembro de 2026"), 8, 80);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The About box: the program's name, version, date and credit. It is created
 // once, hidden, and only shown and hidden afterwards, never modal.
 #pragma once
@@ -8,7 +9,8 @@
 class QLabel;
 class QPushButton;
 
-// The program's icon: a profile turned into a vase, drawn in code.
+// The program's icon: a profile turned into a vase (dist/rovel.svg, rendered
+// at build time in the sizes desktops use).
 QIcon IconePrograma();
 
 class TAboutBox : public QDialog {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A main for the fuzz target without libFuzzer: runs each file named on the
 // command line (or each file of each directory named) through the target
 // once, so the normal and sanitized suites replay the checked-in corpus and

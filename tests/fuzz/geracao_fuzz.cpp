@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of generation and export: any profile of 0 to 101 points with
 // any 32-bit coordinates (far beyond what the drawing area can produce) and
 // any angle step, raw double bits included (NaN, infinities, negatives,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target of the profile file reader, the one parser of text that comes
 // from outside the program: any bytes at all (binary, huge numbers, stray
 // carriage returns, a byte order mark anywhere). The reader must either give

@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: MIT
 // The program main. With arguments the program runs in batch mode, with no
 // window and no display (RovelLote.cpp). Without, the GL surface format
 // first, then the application, the main window (which creates the hidden
 // About box) and the event loop.
+// "With arguments": with batch mode's own options (PedeLote); Qt's (-style,
+// -session, ...) go to the application. Without the window: main_lote.cpp.
 #include "RovelLote.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"
@@ -28,7 +31,7 @@ bool TemTela()
 
 int main(int argc, char* argv[])
 {
-    if (argc > 1)
+    if (PedeLote(argc, argv))
         return ExecutaLote(argc, argv);
     if (!TemTela()) {
         std::fputs("rovel: nenhuma tela disponível (DISPLAY não definido); "
@@ -39,6 +42,13 @@ int main(int argc, char* argv[])
     TOGLView::DefineFormatoPadrao();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rovel"));
+    QApplication::setApplicationVersion(QStringLiteral(ROVEL_VERSAO));
+    // Qt has taken its options; what is left is neither Qt's nor batch mode's.
+    if (app.arguments().size() > 1) {
+        std::fprintf(stderr, "rovel: opção desconhecida: %s (rovel --help mostra as opções)\n",
+            app.arguments().at(1).toLocal8Bit().constData());
+        return 2;
+    }
     CarregaTraducoesQt();
     TForm1 Form1;
     Form1.show();

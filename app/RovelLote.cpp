@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch mode: options, messages and exit statuses around the model. Only Qt
 // Core is used (a QCoreApplication, never a display), so the program runs
 // this way on a machine with no screen at all.
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -26,6 +28,7 @@
 #include <limits>
 #include <new>
 #include <optional>
+#include <string_view>
 #include <variant>
 
 using namespace RovelUnit;
@@ -35,10 +38,12 @@ namespace {
 constexpr int SaidaFalhaGravacao = 1;
 constexpr int SaidaEntradaInvalida = 2;
 
-constexpr const char* Ajuda = R"(Uso: rovel [--perfil ARQUIVO [opções]]
+constexpr const char* Ajuda = R"(Uso: rovel [opções do Qt]
+       rovel --perfil ARQUIVO [opções]
 
-Sem argumentos, abre a janela do Rovel. Com argumentos, trabalha sem janela:
-lê um perfil, gera o sólido de revolução e grava-o.
+Sem argumentos, ou só com as opções padrão do Qt (como -style fusion), abre
+a janela do Rovel. Com as opções abaixo, trabalha sem janela: lê um perfil,
+gera o sólido de revolução e grava-o.
 
   --perfil ARQUIVO  o perfil: um ponto "X Y" (dois inteiros, em pixels da área
                     de desenho) por linha; linhas em branco e linhas que
@@ -69,6 +74,7 @@ lê um perfil, gera o sólido de revolução e grava-o.
                     de 60 graus, que fica como aresta viva. stl e 3mf não
                     guardam normais por vértice
   -h, --help        mostra esta ajuda
+  --version         mostra a versão
 
 Nos formatos de malha (stl, obj, ply, 3mf, glb) a malha é gerada para outros
 programas: só se descartam triângulos de fato degenerados (dois cantos no
@@ -148,6 +154,7 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
 {
     QCommandLineParser parser;
     const QCommandLineOption ajuda({ QStringLiteral("h"), QStringLiteral("help") }, QString());
+    const QCommandLineOption versao(QStringLiteral("version"), QString());
     const QCommandLineOption perfil(QStringLiteral("perfil"), QString(), QStringLiteral("ARQUIVO"));
     const QCommandLineOption perfis(QStringLiteral("perfis"), QString(), QStringLiteral("N"));
     const QCommandLineOption saida(QStringLiteral("saida"), QString(), QStringLiteral("ARQUIVO"));
@@ -157,7 +164,8 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     const QCommandLineOption eixo(QStringLiteral("eixo"), QString(), QStringLiteral("y|z"));
     const QCommandLineOption escala(QStringLiteral("escala"), QString(), QStringLiteral("F"));
     const QCommandLineOption suave(QStringLiteral("suave"), QString());
-    parser.addOptions({ ajuda, perfil, perfis, saida, formato, inverter, soldar, eixo, escala, suave });
+    parser.addOptions(
+        { ajuda, versao, perfil, perfis, saida, formato, inverter, soldar, eixo, escala, suave });
 
     const QString dica = QStringLiteral(" (rovel --help mostra as opções)");
     if (!parser.parse(Argumentos)) {
@@ -169,6 +177,10 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     }
     if (parser.isSet(ajuda)) {
         std::fputs(Ajuda, stdout);
+        return 0;
+    }
+    if (parser.isSet(versao)) {
+        std::fputs("rovel " ROVEL_VERSAO "\n", stdout);
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
@@ -330,10 +342,30 @@ int Executa(const TPedido& Pedido)
 
 } // namespace
 
+bool PedeLote(int argc, char* argv[])
+{
+    // Every option LeArgumentos knows, by its long name.
+    static constexpr std::string_view Opcoes[] = { "help", "version", "perfil", "perfis", "saida", "formato",
+        "inverter", "soldar", "eixo", "escala", "suave" };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (arg == "-h")
+            return true;
+        if (!arg.starts_with("--"))
+            continue;
+        // With no '=', find gives npos and the name runs to the end.
+        const std::string_view nome = arg.substr(2, arg.find('=') - 2);
+        if (std::find(std::begin(Opcoes), std::end(Opcoes), nome) != std::end(Opcoes))
+            return true;
+    }
+    return false;
+}
+
 int ExecutaLote(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Rovel"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ROVEL_VERSAO));
     const auto pedido = LeArgumentos(QCoreApplication::arguments());
     if (const int* estado = std::get_if<int>(&pedido))
         return *estado;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Batch mode: the program run with arguments turns a profile file into a
 // solid and writes it, with no window and no display. It uses the same model
 // code as the window (GeraSolido, the store, the writers), so a file written
@@ -8,3 +9,7 @@
 // 0 done; 1 the output could not be written (or memory ran out); 2 bad
 // arguments or a bad profile, in which case nothing is written.
 int ExecutaLote(int argc, char* argv[]);
+
+// Whether the arguments name one of batch mode's options (--perfil and the
+// rest, also as --opção=valor; -h, --help, --version). Others are Qt's.
+bool PedeLote(int argc, char* argv[]);
