@@ -1,23 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The buffered, atomic file writer shared by every export, and the error it
-// raises.
+// The buffered, atomic file writer shared by every export.
 #include "RovelEscritor.h"
 
 #include <QFileInfo>
 
 namespace RovelUnit {
-
-EErroArquivo::EErroArquivo(const QString& Arquivo, const QString& Motivo)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(Arquivo, Motivo).toStdString())
-    , arquivo(Arquivo)
-    , motivo(Motivo)
-{
-}
-
-QString EErroArquivo::Mensagem() const
-{
-    return QStringLiteral("Não foi possível gravar \"%1\":\n%2").arg(arquivo, motivo);
-}
 
 TEscritor::TEscritor(const QString& NomeArquivo)
     : arquivo(NomeArquivo)

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: MIT
-// Welding, the check of a mesh's surface and the mesh file formats. The text
-// format itself lives with GravaArquivo in RovelArquivo.cpp; 3MF and glTF,
-// written through their libraries, in RovelTmf.cpp and RovelGlb.cpp.
+// Welding, the check of a mesh's surface and the mesh file formats, the text
+// format included; 3MF and glTF, written through their libraries, live in
+// RovelTmf.cpp and RovelGlb.cpp.
 #include "RovelMalha.h"
 
-#include "RovelNormal.h"
 #include "RovelEscritor.h"
 #include "RovelGlb.h"
+#include "RovelNormal.h"
 #include "RovelTmf.h"
 
 #include <algorithm>
@@ -611,6 +611,38 @@ void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaA
     TEscritor escritor(NomeArquivo);
     EscreveMalha(escritor, Formato, Malha, Cor);
     escritor.Conclui();
+}
+
+// The text format: a header, the vertex list, the triangle list with a fixed
+// colour and an end marker, CRLF on every platform.
+void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
+{
+    Escritor.Texto("OBJETO GERADO PELO ROVEL\r\nVERTICES ");
+    Escritor.Numero(Malha.NumVertices());
+    Escritor.Texto("\r\n");
+    Malha.PercorreVertices([&Escritor](const TVertice& V) {
+        Escritor.Coordenada(V.x);
+        Escritor.Texto(" ");
+        Escritor.Coordenada(V.y);
+        Escritor.Texto(" ");
+        Escritor.Coordenada(V.z);
+        Escritor.Texto("\r\n");
+    });
+    Escritor.Texto("FACES ");
+    Escritor.Numero(Malha.NumTriangulos());
+    Escritor.Texto("\r\n");
+    Malha.PercorreTriangulos([&Escritor, Inverte](int32_t A, int32_t B, int32_t C) {
+        if (Inverte)
+            std::swap(A, C);
+        Escritor.Texto("3 ");
+        Escritor.Numero(A);
+        Escritor.Texto(" ");
+        Escritor.Numero(B);
+        Escritor.Texto(" ");
+        Escritor.Numero(C);
+        Escritor.Texto(" 0000FF\r\n");
+    });
+    Escritor.Texto("FIM\r\n");
 }
 
 void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte)

@@ -209,7 +209,7 @@ void GravaMalha(
     const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
 
 // The text format ("points.TXT") of Malha, with every face reversed when
-// Inverte; it lives with GravaArquivo in RovelArquivo.cpp.
+// Inverte.
 void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte);
 
 // EscreveTexto into NomeArquivo, replaced atomically.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A user's session at random: thousands of events on the real window (clicks
 // on the drawing area, on its edges too; the buttons; any text typed into any
 // spin edit; arrow steps; Enter; Tab; the radio buttons and the check box;

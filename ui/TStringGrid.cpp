@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TStringGrid: the string grid, painted by hand from a flat vector of texts.
 //
 // Geometry: every column is colWidth pixels plus a 1-pixel grid line, every

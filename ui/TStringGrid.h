@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // TStringGrid: a grid of text cells with one fixed header row and one fixed
 // header column, as the form library's string grid. Cells are addressed
 // (column, row) from (0, 0); row 0 and column 0 are the headers. Each cell
