@@ -234,19 +234,32 @@ void BM_DesfazerAteQuadro(benchmark::State& state)
 }
 BENCHMARK(BM_DesfazerAteQuadro)->Unit(benchmark::kMillisecond);
 
-// The listings' share of that repaint.
+// The listings' share of that repaint: their refresh alone (repaint 0), or
+// with both grids' repaint (1), at 36 copies and at 9,999 (a million
+// vertices; the grids still show the first 1,000 rows).
 void BM_ListagensSolidoMaximo(benchmark::State& state)
 {
     TJanelaComSolido janela(state);
     TForm1& form = janela.form;
+    if (state.range(0) != 36) {
+        form.Perfis->setText(QString::number(state.range(0)));
+        QCoreApplication::processEvents();
+    }
+    const bool repinta = state.range(1) != 0;
     for (auto _ : state) {
         form.mostravertices();
         form.mostrafaces();
-        form.vert->viewport()->repaint();
-        form.Faces->viewport()->repaint();
+        if (repinta) {
+            form.vert->viewport()->repaint();
+            form.Faces->viewport()->repaint();
+        }
     }
+    state.counters["vertices"] = RovelUnit::NumVertices;
 }
-BENCHMARK(BM_ListagensSolidoMaximo)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListagensSolidoMaximo)
+    ->ArgNames({ "copies", "repaint" })
+    ->ArgsProduct({ { 36, 9999 }, { 0, 1 } })
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

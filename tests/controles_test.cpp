@@ -146,6 +146,8 @@ private slots:
     void CelulaAbaixoSoApareceAoRolar();
     void EscritaSoRepintaCelulaVisivel_data();
     void EscritaSoRepintaCelulaVisivel();
+    void LinhasAdiadasVemDaFonteUmaVez();
+    void LinhasAdiadasPintamComoEscritas();
     void RodaRolaTresLinhas();
     void CliqueSelecionaCelula_data();
     void CliqueSelecionaCelula();
@@ -672,6 +674,72 @@ void ControlesTest::EscritaSoRepintaCelulaVisivel()
         QTest::qWait(50);
         QCOMPARE(contador.pinturas, 0);
     }
+}
+
+// Deferred cells are made by the source when first read, once each, from
+// what it gives at that moment; the header column, written cells and rows
+// past the deferred ones keep their texts.
+void ControlesTest::LinhasAdiadasVemDaFonteUmaVez()
+{
+    auto grade = GradeListagem();
+    int chamadas = 0;
+    int versao = 1;
+    grade->DefineFonte([&](int C, int R) {
+        ++chamadas;
+        return QString("%1:%2,%3").arg(versao).arg(C).arg(R);
+    });
+    grade->SetCells(0, 1, "0");
+    grade->SetCells(1, 3, "antigo");
+    grade->AdiaLinhas(2);
+    QCOMPARE(chamadas, 0);
+    QCOMPARE(grade->Cells(2, 2), QString("1:2,2"));
+    QCOMPARE(grade->Cells(2, 2), QString("1:2,2"));
+    QCOMPARE(chamadas, 1);
+    QCOMPARE(grade->Cells(0, 1), QString("0"));
+    QCOMPARE(grade->Cells(1, 3), QString("antigo"));
+
+    versao = 2;
+    QCOMPARE(grade->Cells(1, 1), QString("2:1,1"));
+    QCOMPARE(grade->Cells(2, 2), QString("1:2,2"));
+    grade->SetCells(3, 1, "escrito");
+    QCOMPARE(grade->Cells(3, 1), QString("escrito"));
+
+    // Deferring again forgets what was made; past the last row it clamps.
+    grade->AdiaLinhas(5000);
+    QCOMPARE(grade->Cells(2, 2), QString("2:2,2"));
+    QCOMPARE(grade->Cells(3, 1), QString("2:3,1"));
+    QCOMPARE(grade->Cells(3, 1000), QString("2:3,1000"));
+    QCOMPARE(grade->Cells(3, 1001), QString());
+}
+
+// A grid of deferred rows paints as the same grid written cell by cell, asks
+// for its repaint, and makes only the cells it shows.
+void ControlesTest::LinhasAdiadasPintamComoEscritas()
+{
+    const auto texto = [](int C, int R) { return QString::number(R * 10 + C - 5); };
+    auto escrita = GradeListagem();
+    auto adiada = GradeListagem();
+    int chamadas = 0;
+    adiada->DefineFonte([&](int C, int R) {
+        ++chamadas;
+        return texto(C, R);
+    });
+    for (auto* grade : { escrita.get(), adiada.get() }) {
+        grade->show();
+        QVERIFY(QTest::qWaitForWindowExposed(grade));
+    }
+    for (int r = 1; r <= 1000; ++r)
+        for (int c = 1; c <= 3; ++c)
+            escrita->SetCells(c, r, texto(c, r));
+    TContaPinturas contador;
+    adiada->viewport()->installEventFilter(&contador);
+    QTest::qWait(20);
+    contador.pinturas = 0;
+    adiada->AdiaLinhas(1000);
+    QTRY_COMPARE(contador.pinturas, 1);
+    QCOMPARE(Imagem(*adiada), Imagem(*escrita));
+    // Four rows show, the last in part.
+    QCOMPARE(chamadas, 4 * 3);
 }
 
 void ControlesTest::RodaRolaTresLinhas()

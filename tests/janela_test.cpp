@@ -65,6 +65,7 @@ private slots:
     void viewControlsChangeThePicture();
     void viewStaysBlackUntilGenerated();
     void listingsFollowEveryPaint();
+    void listingsShowWhatTheLastPaintListed();
     void listingsStopAtAThousandRows();
     void vertexGridUsesTheGeneralFormat_data();
     void vertexGridUsesTheGeneralFormat();
@@ -634,6 +635,29 @@ void JanelaTest::listingsFollowEveryPaint()
     QCOMPARE(form->nfaces->text(), QString("8"));
     QCOMPARE(form->vert->Cells(1, 9), FloatToStr(Vertices[8].x));
     QCOMPARE(form->Faces->Cells(1, 9), QString::number(Triangulos[8].V1));
+}
+
+// The grids show the solid as the last paint listed it, even where the store
+// has moved on: a generation no paint showed leaves no trace in them.
+void JanelaTest::listingsShowWhatTheLastPaintListed()
+{
+    Cilindro();
+    Vista();
+    const double listadoA36 = Vertices[8].x;
+    form->Perfis->SetValue(30); // generated, never painted
+    form->Perfis->SetValue(4);
+    QVERIFY(FloatToStr(Vertices[8].x) != FloatToStr(listadoA36));
+    Vista();
+    QCOMPARE(form->vert->Cells(1, 9), FloatToStr(listadoA36));
+
+    const double listadoA4 = Vertices[2].x;
+    const int32_t faceA4 = Triangulos[3].V2;
+    form->Perfis->SetValue(5); // not painted yet
+    QVERIFY(FloatToStr(Vertices[2].x) != FloatToStr(listadoA4));
+    QCOMPARE(form->vert->Cells(1, 3), FloatToStr(listadoA4));
+    QCOMPARE(form->Faces->Cells(2, 4), QString::number(faceA4));
+    Vista();
+    QCOMPARE(form->vert->Cells(1, 3), FloatToStr(Vertices[2].x));
 }
 
 void JanelaTest::listingsStopAtAThousandRows()

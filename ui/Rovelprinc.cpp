@@ -302,6 +302,14 @@ void TForm1::FormCreate()
     }
     for (int r = 1; r <= NumPontosGrade; ++r)
         Pontos->SetCells(0, r, QString::number(r));
+    verticesListados.assign(NumLinhasGrade, {});
+    facesListadas.assign(NumLinhasGrade, {});
+    vert->DefineFonte([this](int Col, int Row) {
+        return FloatToStr(verticesListados[std::size_t(Row - 1)][std::size_t(Col - 1)]);
+    });
+    Faces->DefineFonte([this](int Col, int Row) {
+        return QString::number(facesListadas[std::size_t(Row - 1)][std::size_t(Col - 1)]);
+    });
     DesenhaEixo();
 }
 
@@ -842,30 +850,30 @@ void TForm1::GL1Paint()
     }
 }
 
+// Both listings copy the first rows of the store and leave the texts to the
+// grids, made for the rows shown; rows past the count keep what they listed.
 void TForm1::mostravertices()
 {
     int32_t n = 0;
     LeNumVertices(n);
-    for (int32_t i = 0; i < std::min(n, NumLinhasGrade); ++i) {
-        double x, y, z;
-        LeVertice(i, x, y, z);
-        vert->SetCells(1, i + 1, FloatToStr(x));
-        vert->SetCells(2, i + 1, FloatToStr(y));
-        vert->SetCells(3, i + 1, FloatToStr(z));
+    const int32_t linhas = std::min(n, NumLinhasGrade);
+    for (int32_t i = 0; i < linhas; ++i) {
+        auto& v = verticesListados[std::size_t(i)];
+        LeVertice(i, v[0], v[1], v[2]);
     }
+    vert->AdiaLinhas(linhas);
 }
 
 void TForm1::mostrafaces()
 {
     int32_t n = 0;
     LeNumTriangulos(n);
-    for (int32_t i = 0; i < std::min(n, NumLinhasGrade); ++i) {
-        int32_t a, b, c;
-        LeTriangulo(i, a, b, c);
-        Faces->SetCells(1, i + 1, QString::number(a));
-        Faces->SetCells(2, i + 1, QString::number(b));
-        Faces->SetCells(3, i + 1, QString::number(c));
+    const int32_t linhas = std::min(n, NumLinhasGrade);
+    for (int32_t i = 0; i < linhas; ++i) {
+        auto& f = facesListadas[std::size_t(i)];
+        LeTriangulo(i, f[0], f[1], f[2]);
     }
+    Faces->AdiaLinhas(linhas);
 }
 
 void TForm1::AnguloDeVisaoChange()

@@ -207,4 +207,9 @@ private:
     // The listings already show the solid in the store: set by a paint's
     // refresh, cleared by every generation and by "Limpar".
     bool listagensAtuais = false;
+    // The numbers the last refresh listed, a row each: the grids make the
+    // texts of the rows they show from these, so a refresh copies numbers
+    // and formats nothing off screen.
+    std::vector<std::array<double, 3>> verticesListados;
+    std::vector<std::array<int32_t, 3>> facesListadas;
 };

@@ -36,6 +36,7 @@ constexpr int MargemTexto = 2;
 TStringGrid::TStringGrid(QWidget* Parent)
     : QAbstractScrollArea(Parent)
     , celulas(std::size_t(rowCount) * std::size_t(colCount))
+    , adiadas(celulas.size(), 0)
 {
     setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     setFocusPolicy(Qt::StrongFocus);
@@ -51,12 +52,16 @@ void TStringGrid::SetColCount(int N)
     if (N == colCount)
         return;
     std::vector<QString> novas(std::size_t(rowCount) * std::size_t(N));
+    std::vector<char> novasAdiadas(novas.size(), 0);
     const int comuns = std::min(N, colCount);
     for (int r = 0; r < rowCount; ++r) {
-        for (int c = 0; c < comuns; ++c)
+        for (int c = 0; c < comuns; ++c) {
             novas[std::size_t(r) * N + c] = std::move(celulas[std::size_t(r) * colCount + c]);
+            novasAdiadas[std::size_t(r) * N + c] = adiadas[std::size_t(r) * colCount + c];
+        }
     }
     celulas = std::move(novas);
+    adiadas = std::move(novasAdiadas);
     colCount = N;
     col = std::min(col, colCount - 1);
     ancora = std::min(ancora, rowCount - 1);
@@ -72,6 +77,7 @@ void TStringGrid::SetRowCount(int N)
         return;
     // Row-major: rows come and go at the end of the store.
     celulas.resize(std::size_t(N) * std::size_t(colCount));
+    adiadas.resize(celulas.size(), 0);
     rowCount = N;
     row = std::min(row, rowCount - 1);
     ancora = std::min(ancora, rowCount - 1);
@@ -98,22 +104,43 @@ const QString& TStringGrid::Cells(int Col, int Row) const
     static const QString vazio;
     if (Col < 0 || Col >= colCount || Row < 0 || Row >= rowCount)
         return vazio;
-    return celulas[std::size_t(Row) * colCount + Col];
+    const std::size_t i = std::size_t(Row) * colCount + Col;
+    if (adiadas[i]) {
+        adiadas[i] = 0;
+        celulas[i] = fonte ? fonte(Col, Row) : QString();
+    }
+    return celulas[i];
 }
 
 void TStringGrid::SetCells(int Col, int Row, const QString& Texto)
 {
     if (Col < 0 || Col >= colCount || Row < 0 || Row >= rowCount)
         return;
-    QString& celula = celulas[std::size_t(Row) * colCount + Col];
+    const std::size_t i = std::size_t(Row) * colCount + Col;
+    const bool eraAdiada = adiadas[i] != 0;
+    adiadas[i] = 0;
+    QString& celula = celulas[i];
     if (!CelulaVisivel(Col, Row)) {
         celula = Texto;
         return;
     }
-    if (celula == Texto)
+    if (!eraAdiada && celula == Texto)
         return;
     celula = Texto;
     viewport()->update();
+}
+
+void TStringGrid::AdiaLinhas(int Ate)
+{
+    Ate = std::min(Ate, rowCount - 1);
+    if (Ate < 1)
+        return;
+    for (int r = 1; r <= Ate; ++r)
+        std::fill_n(adiadas.begin() + std::ptrdiff_t(r) * colCount + 1, colCount - 1, char(1));
+    // Which of them changed is not known without making them: repaint the
+    // rows shown if any of them is among the deferred.
+    if (TopRow() <= Ate)
+        viewport()->update();
 }
 
 int TStringGrid::TopRow() const
@@ -318,7 +345,7 @@ void TStringGrid::paintEvent(QPaintEvent* Evento)
             } else if (selecionada) {
                 pintor.fillRect(celula, paleta.highlight());
             }
-            const QString& texto = celulas[std::size_t(l.indice) * colCount + c.indice];
+            const QString& texto = Cells(c.indice, l.indice);
             if (texto.isEmpty())
                 continue;
             pintor.setPen(paleta.color(fixa ? QPalette::ButtonText

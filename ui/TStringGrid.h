@@ -6,7 +6,10 @@
 //
 // The grid paints straight from its own cell store: writing a cell costs a
 // string assignment and one merged repaint request, so refreshing a thousand
-// rows is cheap (no item objects, no per-cell signals).
+// rows is cheap (no item objects, no per-cell signals). Cheaper still, a run
+// of data cells can be handed over unwritten (AdiaLinhas): each is made by the
+// grid's source only when painted, read or copied, so a refresh costs nothing
+// per row that is not on screen.
 //
 // Beyond the old control: a range of rows can be selected (Shift + click or
 // arrow, Ctrl+A) and copied with Ctrl+C as tab-separated text; a cell whose
@@ -18,6 +21,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 class TStringGrid : public QAbstractScrollArea {
@@ -43,6 +47,15 @@ public:
     const QString& Cells(int Col, int Row) const;
     // Out-of-range addresses are ignored.
     void SetCells(int Col, int Row, const QString& Texto);
+
+    // Makes the text of a deferred cell (data cells only).
+    using TFonteCelula = std::function<QString(int Col, int Row)>;
+    void DefineFonte(TFonteCelula Fonte) { fonte = std::move(Fonte); }
+    // The data cells of rows 1 to Ate (clamped) take their texts from the
+    // source, made the first time each is needed after this call: the caller
+    // promises the source gives, for those rows, what it would have written
+    // now, until the next AdiaLinhas or SetCells on them.
+    void AdiaLinhas(int Ate);
 
     // First data row shown at the top (1 when scrolled to the top).
     int TopRow() const;
@@ -93,5 +106,9 @@ private:
     int col = 1;
     int row = 1;
     int ancora = 1;
-    std::vector<QString> celulas; // row-major, rowCount x colCount
+    // Row-major, rowCount x colCount. A deferred cell's text is made on its
+    // first read, so reading is logically const.
+    mutable std::vector<QString> celulas;
+    mutable std::vector<char> adiadas; // 1 where the cell waits for the source
+    TFonteCelula fonte;
 };
