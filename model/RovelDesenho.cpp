@@ -15,6 +15,7 @@
 #include <GL/glu.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace RovelUnit {
 
@@ -82,11 +83,56 @@ void EnviaTriangulos(int32_t Modo)
     glEnd();
 }
 
+// A light whose ambient, diffuse and specular are all black adds exactly
+// zero to every vertex's colour, yet the software rasterisers light each
+// vertex with it all the same: the view leaves seven such lights on. They are
+// switched off for the arrays' draw and back on after it, which changes no
+// pixel and saves most of the lighting work a vertex costs.
+class TLuzesPretasApagadas {
+public:
+    TLuzesPretasApagadas()
+    {
+        GLint maximo = 8;
+        glGetIntegerv(GL_MAX_LIGHTS, &maximo);
+        for (GLint i = 0; i < maximo; ++i) {
+            const auto luz = static_cast<GLenum>(GL_LIGHT0 + i);
+            if (glIsEnabled(luz) && Preta(luz)) {
+                glDisable(luz);
+                apagadas.push_back(luz);
+            }
+        }
+    }
+    ~TLuzesPretasApagadas()
+    {
+        for (GLenum luz : apagadas)
+            glEnable(luz);
+    }
+    TLuzesPretasApagadas(const TLuzesPretasApagadas&) = delete;
+    TLuzesPretasApagadas& operator=(const TLuzesPretasApagadas&) = delete;
+
+private:
+    // The alpha of a lit colour is the material's diffuse alpha alone, so
+    // only the lights' red, green and blue count.
+    static bool Preta(GLenum Luz)
+    {
+        for (GLenum parte : { GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR }) {
+            GLfloat cor[4] = { 1, 1, 1, 1 };
+            glGetLightfv(Luz, parte, cor);
+            if (cor[0] != 0 || cor[1] != 0 || cor[2] != 0)
+                return false;
+        }
+        return true;
+    }
+
+    std::vector<GLenum> apagadas;
+};
+
 void DesenhaArranjo(const TArranjoSolido& Arranjo)
 {
     const int64_t total = Arranjo.NumVerticesArranjo();
     if (total == 0)
         return;
+    const TLuzesPretasApagadas semLuzesPretas;
     constexpr GLsizei passo = TArranjoSolido::Componentes * sizeof(float);
     const float* dados = Arranjo.Dados().data();
     glEnableClientState(GL_VERTEX_ARRAY);

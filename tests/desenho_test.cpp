@@ -273,6 +273,7 @@ private slots:
     void arranjosDesenhamOQuadroDaReferencia_data();
     void arranjosDesenhamOQuadroDaReferencia();
     void arranjosSeguemOSolido();
+    void arranjosUsamAsLuzesQueIluminam();
     void semMemoriaParaArranjosDesenhaDireto();
     void arranjosServemAOutroContexto();
     void suaveApagaAsArestasDasFacetas();
@@ -672,6 +673,41 @@ void TesteDesenho::arranjosSeguemOSolido()
     confere("same step, fewer points");
     NumTriangulos /= 2;
     confere("count halved");
+}
+
+// The arrays' draw skips the black lights the view leaves on, and only those:
+// a light given a colour lights the solid as in the reference, and every
+// light is left enabled as the frame had it.
+void TesteDesenho::arranjosUsamAsLuzesQueIluminam()
+{
+    DefineRotacao(15, 30, 0);
+    std::vector<GLboolean> ligadas;
+    const auto mede = connect(&view, &TOGLView::OnPaint, this, [&ligadas] {
+        ligadas.clear();
+        for (int i = 0; i < 8; ++i)
+            ligadas.push_back(glIsEnabled(static_cast<GLenum>(GL_LIGHT0 + i)));
+    });
+    const QImage semCor = Desenha();
+    QCOMPARE(ligadas, std::vector<GLboolean>(8, GL_TRUE));
+
+    sonda = [] {
+        const GLfloat vermelha[] = { 0.6f, 0.0f, 0.0f, 1.0f };
+        const GLfloat daEsquerda[] = { -1.0f, 0.0f, 0.2f, 0.0f };
+        glLightfv(GL_LIGHT3, GL_DIFFUSE, vermelha);
+        glLightfv(GL_LIGHT3, GL_POSITION, daEsquerda);
+    };
+    for (const bool invertida : { false, true }) {
+        inverte = invertida;
+        desenho = TDesenhoTeste::Imediato;
+        const QImage referencia = Desenha();
+        desenho = TDesenhoTeste::Arranjos;
+        const QImage arranjos = Desenha();
+        QCOMPARE(ligadas, std::vector<GLboolean>(8, GL_TRUE));
+        QCOMPARE(PixelsDiferentes(arranjos, referencia), 0);
+        if (!invertida)
+            QVERIFY(PixelsDiferentes(arranjos, semCor) > 1000);
+    }
+    disconnect(mede);
 }
 
 void TesteDesenho::semMemoriaParaArranjosDesenhaDireto()
