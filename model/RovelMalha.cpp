@@ -422,8 +422,7 @@ void MedeArmazem(TVerificacao& Verificacao)
             static_cast<float>(v.z) + 0.0f };
         if (i == 0)
             caixa = { p, p };
-        caixa.Min = { std::min(caixa.Min.x, p.x), std::min(caixa.Min.y, p.y), std::min(caixa.Min.z, p.z) };
-        caixa.Max = { std::max(caixa.Max.x, p.x), std::max(caixa.Max.y, p.y), std::max(caixa.Max.z, p.z) };
+        caixa.Inclui(p);
     }
     Verificacao.Caixa = caixa;
 }

@@ -106,10 +106,8 @@ TCaixa CaixaDe(const std::vector<TPosicao>& P)
     if (P.empty())
         return {};
     TCaixa caixa { P.front(), P.front() };
-    for (const TPosicao& p : P) {
-        caixa.Min = { std::min(caixa.Min.x, p.x), std::min(caixa.Min.y, p.y), std::min(caixa.Min.z, p.z) };
-        caixa.Max = { std::max(caixa.Max.x, p.x), std::max(caixa.Max.y, p.y), std::max(caixa.Max.z, p.z) };
-    }
+    for (const TPosicao& p : P)
+        caixa.Inclui(p);
     return caixa;
 }
 

@@ -14,6 +14,7 @@
 
 #include "RovelUnit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -47,6 +48,12 @@ struct TPosicao {
 
 struct TCaixa {
     TPosicao Min, Max;
+    // Grows the box until it holds P.
+    void Inclui(const TPosicao& P)
+    {
+        Min = { std::min(Min.x, P.x), std::min(Min.y, P.y), std::min(Min.z, P.z) };
+        Max = { std::max(Max.x, P.x), std::max(Max.y, P.y), std::max(Max.z, P.z) };
+    }
 };
 
 class TMalhaArquivo {
