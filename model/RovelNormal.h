@@ -41,6 +41,24 @@ inline void CalculaNormal(TVertice P, TVertice Q, TVertice R, TVertice& N)
     Normaliza(N);
 }
 
+// The unit normal of stored triangle T as the drawing gives it: Modo = 1
+// keeps the normal of its winding, any other value reverses it (computed as
+// the normal of its corners taken backwards).
+inline TVertice NormalDoTriangulo(const TTriangulo& T, int32_t Modo)
+{
+    Q_ASSERT(T.V1 >= 0 && T.V2 >= 0 && T.V3 >= 0);
+    Q_ASSERT(static_cast<std::size_t>(std::max({ T.V1, T.V2, T.V3 })) < Vertices.size());
+    const TVertice& a = Vertices[static_cast<std::size_t>(T.V1)];
+    const TVertice& b = Vertices[static_cast<std::size_t>(T.V2)];
+    const TVertice& c = Vertices[static_cast<std::size_t>(T.V3)];
+    TVertice n;
+    if (Modo == 1)
+        CalculaNormal(a, b, c, n);
+    else
+        CalculaNormal(c, b, a, n);
+    return n;
+}
+
 // Walks the first NumTriangulos triangles of the store in order and calls
 // Receptor(N, A, B, C) once for each: A, B, C are its corners in the stored
 // winding, N its unit normal. Modo = 1 keeps the normal of A, B, C; any other
@@ -54,17 +72,9 @@ template <typename TReceptor> void PercorreSolido(int32_t Modo, TReceptor&& Rece
     Q_ASSERT(NumTriangulos >= 0 && static_cast<std::size_t>(NumTriangulos) <= Triangulos.size());
     for (int32_t t = 0; t < NumTriangulos; ++t) {
         const TTriangulo& tri = Triangulos[static_cast<std::size_t>(t)];
-        Q_ASSERT(tri.V1 >= 0 && tri.V2 >= 0 && tri.V3 >= 0);
-        Q_ASSERT(static_cast<std::size_t>(std::max({ tri.V1, tri.V2, tri.V3 })) < Vertices.size());
-        const TVertice& a = Vertices[static_cast<std::size_t>(tri.V1)];
-        const TVertice& b = Vertices[static_cast<std::size_t>(tri.V2)];
-        const TVertice& c = Vertices[static_cast<std::size_t>(tri.V3)];
-        TVertice n;
-        if (Modo == 1)
-            CalculaNormal(a, b, c, n);
-        else
-            CalculaNormal(c, b, a, n);
-        Receptor(n, a, b, c);
+        const TVertice n = NormalDoTriangulo(tri, Modo);
+        Receptor(n, Vertices[static_cast<std::size_t>(tri.V1)], Vertices[static_cast<std::size_t>(tri.V2)],
+            Vertices[static_cast<std::size_t>(tri.V3)]);
     }
 }
 

@@ -93,19 +93,6 @@ std::size_t TNormaisSuaves::Lugar(int32_t Vertice, int32_t Faixa) const
     return 2 * static_cast<std::size_t>(v) + (abaixo ? 1 : 0);
 }
 
-TVertice TNormaisSuaves::NormalDaFace(const TTriangulo& T) const
-{
-    const TVertice& a = Vertices[static_cast<std::size_t>(T.V1)];
-    const TVertice& b = Vertices[static_cast<std::size_t>(T.V2)];
-    const TVertice& c = Vertices[static_cast<std::size_t>(T.V3)];
-    TVertice n;
-    if (modo == 1)
-        CalculaNormal(a, b, c, n);
-    else
-        CalculaNormal(c, b, a, n);
-    return n;
-}
-
 // Each face adds its unit normal, weighted by its angle at the corner, so
 // that a quad split into two triangles weighs as one quad whichever way the
 // diagonal runs, and the normal of a vertex does not lean towards it.
@@ -147,7 +134,7 @@ std::array<TVertice, 3> TNormaisSuaves::Normais(int32_t T) const
 {
     Q_ASSERT(T >= 0 && T < NumTriangulos);
     const TTriangulo& tri = Triangulos[static_cast<std::size_t>(T)];
-    const TVertice face = NormalDaFace(tri);
+    const TVertice face = NormalDoTriangulo(tri, modo);
     if (!estruturado)
         return { face, face, face };
     const int32_t faixa = Faixa(tri);

@@ -57,7 +57,6 @@ private:
     std::size_t Lugar(int32_t Vertice, int32_t Faixa) const;
     void MarcaVincos();
     void Acumula();
-    TVertice NormalDaFace(const TTriangulo& T) const;
 
     int32_t modo;
     // The store has the shape a generation gives it: copies of PontosPorCopia

@@ -31,15 +31,7 @@ double Distancia(const TVertice& U, const TVertice& W)
 
 TVertice NormalDaFace(int32_t T, int32_t Modo)
 {
-    const TTriangulo& t = Triangulos[std::size_t(T)];
-    TVertice n;
-    const TVertice &a = Vertices[std::size_t(t.V1)], &b = Vertices[std::size_t(t.V2)],
-                   &c = Vertices[std::size_t(t.V3)];
-    if (Modo == 1)
-        CalculaNormal(a, b, c, n);
-    else
-        CalculaNormal(c, b, a, n);
-    return n;
+    return NormalDoTriangulo(Triangulos[std::size_t(T)], Modo);
 }
 
 void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
