@@ -842,7 +842,9 @@ void TForm1::GL1Paint()
     LeNumTriangulos(n);
     nfaces->setText(QString::number(n));
     // The store changes only by generation, so a repaint for a view change
-    // would rewrite the very same texts; skip that work.
+    // would list the very same rows. Skipping it matters more than the copy:
+    // a refresh asks the grids to repaint, and asked from inside this paint
+    // that costs the window a second composed frame per rotation step.
     if (!listagensAtuais) {
         mostravertices();
         mostrafaces();
