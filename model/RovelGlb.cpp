@@ -5,7 +5,6 @@
 // mesh's smooth ones when it has them.
 #include "RovelGlb.h"
 
-#include "RovelNormal.h"
 #include "RovelEscritor.h"
 
 #include <tiny_gltf.h>
@@ -102,9 +101,7 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
         const TTriangulo& t = Malha.Triangulos()[f];
         const TPosicao* canto[] = { &pos[static_cast<std::size_t>(t.V1)],
             &pos[static_cast<std::size_t>(t.V2)], &pos[static_cast<std::size_t>(t.V3)] };
-        TVertice n;
-        CalculaNormal({ canto[0]->x, canto[0]->y, canto[0]->z }, { canto[1]->x, canto[1]->y, canto[1]->z },
-            { canto[2]->x, canto[2]->y, canto[2]->z }, n);
+        TVertice n = Malha.NormalDaFace(t);
         // A face too thin for floats has no direction of its own; any unit
         // vector keeps the file valid.
         if (n == TVertice {})

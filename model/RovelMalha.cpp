@@ -6,7 +6,6 @@
 
 #include "RovelEscritor.h"
 #include "RovelGlb.h"
-#include "RovelNormal.h"
 #include "RovelTmf.h"
 
 #include <algorithm>
@@ -472,11 +471,6 @@ char* PoePosicao(char* P, const TPosicao& V)
     return TEscritor::PoeLE(P, V.z);
 }
 
-TVertice Vertice(const TPosicao& P)
-{
-    return { P.x, P.y, P.z };
-}
-
 void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
     // A binary header must not begin with "solid", which marks a text STL.
@@ -490,8 +484,7 @@ void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
     for (const TTriangulo& t : Malha.Triangulos()) {
         const TPosicao &a = pos[static_cast<std::size_t>(t.V1)], &b = pos[static_cast<std::size_t>(t.V2)],
                        &c = pos[static_cast<std::size_t>(t.V3)];
-        TVertice n;
-        CalculaNormal(Vertice(a), Vertice(b), Vertice(c), n);
+        const TVertice n = Malha.NormalDaFace(t);
         char* q = Escritor.Reserva(50);
         q = PoePosicao(q, { static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z) });
         q = PoePosicao(PoePosicao(PoePosicao(q, a), b), c);

@@ -228,6 +228,14 @@ TPosicao Posicao(const TVertice& V)
 
 } // namespace
 
+TVertice TMalhaArquivo::NormalDaFace(const TTriangulo& T) const
+{
+    TVertice n;
+    CalculaNormal(Vertice(posicoes[static_cast<std::size_t>(T.V1)]),
+        Vertice(posicoes[static_cast<std::size_t>(T.V2)]), Vertice(posicoes[static_cast<std::size_t>(T.V3)]), n);
+    return n;
+}
+
 // Each corner adds its face's normal, weighted by the face's angle there, to
 // one of two sums of its vertex: the second for the band below the vertex's
 // profile point when the profile keeps a crease there. The sums in use are
@@ -291,10 +299,7 @@ void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
     // normal of its own, added after the others.
     for (std::size_t t = 0; t < triangulos.size(); ++t) {
         const TTriangulo& tri = triangulos[t];
-        TVertice face;
-        CalculaNormal(Vertice(posicoes[static_cast<std::size_t>(tri.V1)]),
-            Vertice(posicoes[static_cast<std::size_t>(tri.V2)]),
-            Vertice(posicoes[static_cast<std::size_t>(tri.V3)]), face);
+        const TVertice face = NormalDaFace(tri);
         const int32_t v[] = { tri.V1, tri.V2, tri.V3 };
         int32_t* cantos[] = { &cantosNormais[t].V1, &cantosNormais[t].V2, &cantosNormais[t].V3 };
         for (int k = 0; k < 3; ++k) {

@@ -81,6 +81,9 @@ public:
     // the surface then passes through itself.
     bool Autointersectante() const { return autointersectante; }
     bool Invertida() const { return invertida; }
+    // The unit normal of triangle T, from its corners' positions in the
+    // written winding: the zero vector for a face too thin for floats.
+    TVertice NormalDaFace(const TTriangulo& T) const;
 
     // Smooth normals, when asked for: the faces meeting at a vertex averaged,
     // each weighted by its angle there, except across a profile point where
