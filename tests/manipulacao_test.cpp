@@ -239,6 +239,8 @@ void ManipulacaoTest::wheelStepsTheZoomWithinItsRange_data()
     QTest::newRow("stops at 170") << 160 << QList<int> { -120 * 5 } << 170;
     QTest::newRow("halves add up") << 90 << QList<int> { 60, 60, 60 } << 85;
     QTest::newRow("typed out of range comes back") << 400 << QList<int> { 120 } << 170;
+    QTest::newRow("typed int max, wheel back") << INT_MAX << QList<int> { -120 } << 170;
+    QTest::newRow("typed int min, wheel forward") << INT_MIN << QList<int> { 120 } << 5;
 }
 
 void ManipulacaoTest::wheelStepsTheZoomWithinItsRange()

@@ -978,7 +978,9 @@ void TForm1::GL1Arrasta(TModoArrasto Modo, int Dx, int Dy)
 void TForm1::GL1Roda(int Passos)
 {
     const int passos = std::clamp(Passos, -100, 100);
-    AnguloDeVisao->SetValue(AnguloDeVisao->Value() - passos * AnguloDeVisao->Increment());
+    // A typed value may sit at either end of int: step in 64 bits.
+    const int64_t angulo = int64_t(AnguloDeVisao->Value()) - int64_t(passos) * AnguloDeVisao->Increment();
+    AnguloDeVisao->SetValue(static_cast<int>(std::clamp<int64_t>(angulo, INT32_MIN, INT32_MAX)));
 }
 
 // Back to the view "Gerar" gives, and the translation back to none.
