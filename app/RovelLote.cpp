@@ -13,22 +13,30 @@
 #include "RovelMalha.h"
 #include "RovelPerfil.h"
 #include "RovelRevolucao.h"
+#include "RovelTexto.h"
 #include "RovelUnit.h"
 
-#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
-#include <functional>
-
+#include <csignal>
 #include <cstdio>
+#include <fstream>
+#include <functional>
 #include <future>
 #include <limits>
+#include <map>
 #include <new>
 #include <optional>
 #include <string_view>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <variant>
 
 using namespace RovelUnit;
@@ -52,7 +60,8 @@ gera o sólido de revolução e grava-o.
                     diante (padrão 10)
   --saida ARQUIVO   o arquivo a gravar (padrão points.TXT; points.stl,
                     points.obj, points.ply, points.3mf ou points.glb para os
-                    outros formatos)
+                    outros formatos); "-" grava na saída padrão, e a linha
+                    do resultado vai então para a saída de erros
   --formato F       txt: o mesmo "points.TXT" do botão Arquivar, gerado como
                     a janela o gera; stl: STL binário; obj: Wavefront OBJ;
                     ply: PLY binário; 3mf: pacote 3MF; glb: glTF 2.0 binário.
@@ -67,8 +76,11 @@ gera o sólido de revolução e grava-o.
                     revolução): z para stl e 3mf, como os fatiadores esperam
                     (o sólido em pé sobre a base); y para obj, ply e glb
   --escala F        multiplica todas as coordenadas por F (um número maior que
-                    zero). Uma unidade do desenho é um milímetro em stl e
-                    3mf; glb usa metros, e sem --escala é gravado com 0.001
+                    zero, com ponto como separador decimal). Uma unidade do
+                    desenho é um milímetro em stl e 3mf; glb usa metros, e
+                    sem --escala é gravado com 0.001. Uma escala que levaria
+                    coordenadas além do que o formato guarda (ou a zero) é
+                    recusada, com a maior (ou a menor) que cabe
   --suave           grava normais suaves (obj, ply e glb): em cada vértice a
                     média das faces em volta, menos onde o perfil dobra mais
                     de 60 graus, que fica como aresta viva. stl e 3mf não
@@ -95,13 +107,28 @@ mesmo), "invertida" (fechada, com as faces voltadas para dentro) ou "vazia"
 (sem triângulos). Uma malha vazia não é gravada; uma autointersectante é
 gravada, com um aviso.
 
-Estado de saída: 0 gravado; 1 não foi possível gravar; 2 argumentos ou perfil
-inválidos, ou malha vazia (nesses casos nada é gravado).
+Um arquivo comum é substituído de uma vez: o novo é escrito ao lado, com um
+nome temporário, e só no fim toma o lugar do antigo, com o modo e (se
+possível) o dono dele; se algo falhar, o antigo fica como estava. Outras
+ligações físicas (hard links) para o arquivo antigo continuam com o conteúdo
+antigo. O que não é arquivo comum (um dispositivo como /dev/null, um FIFO, um
+terminal) é escrito diretamente. Uma ligação simbólica é seguida, a não ser a
+de outro usuário numa pasta compartilhada com o bit sticky (como /tmp), que é
+recusada. A saída não pode ser o próprio perfil.
+
+Antes de gerar, o Rovel estima a memória que o sólido pedido exige e recusa
+o que não cabe na memória do computador ou no limite do processo.
+
+Estado de saída: 0 gravado; 1 não foi possível gravar (ou falta memória para
+o sólido pedido); 2 argumentos ou perfil inválidos, ou malha vazia (nesses
+casos nada é gravado).
 )";
 
+// Writes Texto and a line end to Destino, with anything that could drive a
+// terminal escaped (a file name or a profile line may carry such bytes).
 void Escreve(std::FILE* Destino, const QString& Texto)
 {
-    const QByteArray bytes = Texto.toUtf8();
+    const QByteArray bytes = TextoVisivel(Texto).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), Destino);
     std::fputc('\n', Destino);
 }
@@ -110,6 +137,18 @@ int Erro(int Estado, const QString& Texto)
 {
     Escreve(stderr, QStringLiteral("rovel: ") + Texto);
     return Estado;
+}
+
+// Standard output is written through a buffer: a full disk or a closed pipe
+// shows only when it is flushed, and a lost result is a failure.
+int ConcluiSaidaPadrao(int Estado)
+{
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return Estado;
+    const int erro = errno;
+    std::clearerr(stdout);
+    return Erro(SaidaFalhaGravacao,
+        QStringLiteral("não foi possível escrever na saída padrão: %1").arg(TextoErroSistema(erro)));
 }
 
 struct TFormato {
@@ -135,102 +174,210 @@ std::optional<TFormato> FormatoDeNome(const QString& Nome)
     return std::nullopt;
 }
 
+// Batch mode's options: the parser, PedeLote and the check of the help text
+// read this one table. Valor names an option's value, nullptr for a switch.
+struct TOpcao {
+    const char* Nome;
+    const char* Valor;
+};
+
+constexpr TOpcao Opcoes[] = {
+    { "perfil", "ARQUIVO" },
+    { "perfis", "N" },
+    { "saida", "ARQUIVO" },
+    { "formato", "txt|stl|obj|ply|3mf|glb" },
+    { "inverter", nullptr },
+    { "soldar", nullptr },
+    { "eixo", "y|z" },
+    { "escala", "F" },
+    { "suave", nullptr },
+    { "help", nullptr },
+    { "version", nullptr },
+};
+
+const TOpcao* OpcaoDeNome(std::string_view Nome)
+{
+    for (const TOpcao& o : Opcoes)
+        if (Nome == o.Nome)
+            return &o;
+    return nullptr;
+}
+
+// The options given, by name, with their values (the last one given wins).
+using TOpcoesDadas = std::map<std::string, QString>;
+
+// Reads the command line against the table; the exit status on a mistake,
+// with a message that says what is wrong with the argument as given.
+std::variant<TOpcoesDadas, int> SeparaOpcoes(const QStringList& Argumentos)
+{
+    const QString dica = QStringLiteral(" (rovel --help mostra as opções)");
+    TOpcoesDadas dadas;
+    for (qsizetype i = 1; i < Argumentos.size(); ++i) {
+        const QString& arg = Argumentos[i];
+        if (arg == QLatin1String("-h")) {
+            dadas["help"];
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--"))) {
+            // "-perfis": one of ours with a single hyphen.
+            if (arg.size() > 1 && arg.startsWith(QLatin1Char('-'))
+                && OpcaoDeNome(arg.mid(1).section(QLatin1Char('='), 0, 0).toStdString()))
+                return Erro(SaidaEntradaInvalida,
+                    QStringLiteral("opção desconhecida: %1 (as opções do Rovel começam com dois hífens: -%1)")
+                        .arg(arg));
+            if (arg.size() > 1 && arg.startsWith(QLatin1Char('-')))
+                return Erro(SaidaEntradaInvalida, QStringLiteral("opção desconhecida: %1").arg(arg) + dica);
+            return Erro(SaidaEntradaInvalida, QStringLiteral("argumento inesperado: \"%1\"").arg(arg) + dica);
+        }
+        const qsizetype igual = arg.indexOf(QLatin1Char('='));
+        const QString nome = arg.mid(2, igual < 0 ? -1 : igual - 2);
+        const TOpcao* opcao = OpcaoDeNome(nome.toStdString());
+        if (!opcao)
+            return Erro(SaidaEntradaInvalida, QStringLiteral("opção desconhecida: --%1").arg(nome) + dica);
+        if (!opcao->Valor) {
+            if (igual >= 0)
+                return Erro(SaidaEntradaInvalida, QStringLiteral("--%1 não leva valor").arg(nome) + dica);
+            dadas[opcao->Nome];
+            continue;
+        }
+        if (igual >= 0) {
+            dadas[opcao->Nome] = arg.mid(igual + 1);
+            continue;
+        }
+        // The next argument is the value, unless it is the next option (a
+        // value never starts with "--"): "--eixo --saida a.stl" lacks one.
+        if (i + 1 == Argumentos.size() || Argumentos[i + 1].startsWith(QLatin1String("--")))
+            return Erro(SaidaEntradaInvalida,
+                QStringLiteral("falta o valor de --%1 (%2)").arg(nome, QLatin1String(opcao->Valor)) + dica);
+        dadas[opcao->Nome] = Argumentos[++i];
+    }
+    return dadas;
+}
+
 // Everything the options ask for, once checked.
 struct TPedido {
     QString Perfil;
     int32_t Copias = 10;
     QString Saida;
+    bool SaidaPadrao = false; // --saida -
     TFormato Formato = Formatos[0];
     bool Inverte = false;
     bool Solda = false;
     std::optional<TEixo> Eixo;
     std::optional<double> Escala;
     bool Suave = false;
+
+    // The output as messages name it.
+    QString NomeSaida() const { return SaidaPadrao ? QStringLiteral("(saída padrão)") : Saida; }
 };
+
+// The copies asked for; nothing, once the mistake is told, when the text is
+// not a count.
+std::optional<int32_t> LeCopias(const QString& Texto)
+{
+    bool ok = false;
+    const qlonglong n = Texto.toLongLong(&ok);
+    static const QRegularExpression inteiro(QStringLiteral("^\\+?[0-9]+$"));
+    if ((ok && n > std::numeric_limits<int32_t>::max()) || (!ok && inteiro.match(Texto).hasMatch())) {
+        Erro(SaidaEntradaInvalida,
+            QStringLiteral("--perfis: %1 é grande demais (o máximo é %2)")
+                .arg(Texto)
+                .arg(std::numeric_limits<int32_t>::max()));
+        return std::nullopt;
+    }
+    if (!ok || n < 1) {
+        Erro(SaidaEntradaInvalida,
+            QStringLiteral("--perfis espera um inteiro de 1 em diante, não \"%1\"").arg(Texto));
+        return std::nullopt;
+    }
+    return static_cast<int32_t>(n);
+}
+
+// The scale asked for; nothing, once the mistake is told, when the text is
+// not a number above zero.
+std::optional<double> LeEscala(const QString& Texto)
+{
+    bool ok = false;
+    // toDouble reads the C locale's numbers whatever the user's: "1,5" is
+    // not one, and a user of a comma locale is told why.
+    const double f = Texto.toDouble(&ok);
+    const QString comPonto = QString(Texto).replace(QLatin1Char(','), QLatin1Char('.'));
+    bool comPontoOk = false;
+    comPonto.toDouble(&comPontoOk);
+    if (!ok && comPontoOk) {
+        Erro(SaidaEntradaInvalida,
+            QStringLiteral("--escala: o separador decimal é o ponto: %1, não \"%2\"").arg(comPonto, Texto));
+        return std::nullopt;
+    }
+    if (!ok || !std::isfinite(f) || !(f > 0)) {
+        Erro(SaidaEntradaInvalida,
+            QStringLiteral("--escala espera um número maior que zero, não \"%1\"").arg(Texto));
+        return std::nullopt;
+    }
+    return f;
+}
 
 // Returns the request, or the exit status when the run ends here (help shown
 // or an argument refused).
 std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
 {
-    QCommandLineParser parser;
-    const QCommandLineOption ajuda({ QStringLiteral("h"), QStringLiteral("help") }, QString());
-    const QCommandLineOption versao(QStringLiteral("version"), QString());
-    const QCommandLineOption perfil(QStringLiteral("perfil"), QString(), QStringLiteral("ARQUIVO"));
-    const QCommandLineOption perfis(QStringLiteral("perfis"), QString(), QStringLiteral("N"));
-    const QCommandLineOption saida(QStringLiteral("saida"), QString(), QStringLiteral("ARQUIVO"));
-    const QCommandLineOption formato(QStringLiteral("formato"), QString(), QStringLiteral("F"));
-    const QCommandLineOption inverter(QStringLiteral("inverter"), QString());
-    const QCommandLineOption soldar(QStringLiteral("soldar"), QString());
-    const QCommandLineOption eixo(QStringLiteral("eixo"), QString(), QStringLiteral("y|z"));
-    const QCommandLineOption escala(QStringLiteral("escala"), QString(), QStringLiteral("F"));
-    const QCommandLineOption suave(QStringLiteral("suave"), QString());
-    parser.addOptions(
-        { ajuda, versao, perfil, perfis, saida, formato, inverter, soldar, eixo, escala, suave });
-
     const QString dica = QStringLiteral(" (rovel --help mostra as opções)");
-    if (!parser.parse(Argumentos)) {
-        const QStringList desconhecidas = parser.unknownOptionNames();
-        if (!desconhecidas.isEmpty())
-            return Erro(SaidaEntradaInvalida,
-                QStringLiteral("opção desconhecida: %1").arg(desconhecidas.first()) + dica);
-        return Erro(SaidaEntradaInvalida, parser.errorText() + dica);
-    }
-    if (parser.isSet(ajuda)) {
+    const auto separadas = SeparaOpcoes(Argumentos);
+    if (const int* estado = std::get_if<int>(&separadas))
+        return *estado;
+    const TOpcoesDadas& dadas = std::get<TOpcoesDadas>(separadas);
+    const auto dada = [&dadas](const char* Nome) { return dadas.contains(Nome); };
+    const auto valor = [&dadas](const char* Nome) { return dadas.at(Nome); };
+
+    if (dada("help")) {
         std::fputs(Ajuda, stdout);
-        return 0;
+        return ConcluiSaidaPadrao(0);
     }
-    if (parser.isSet(versao)) {
+    if (dada("version")) {
         std::fputs("rovel " ROVEL_VERSAO "\n", stdout);
-        return 0;
+        return ConcluiSaidaPadrao(0);
     }
-    if (!parser.positionalArguments().isEmpty())
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral("argumento inesperado: %1").arg(parser.positionalArguments().first()) + dica);
-    if (!parser.isSet(perfil))
+    if (!dada("perfil"))
         return Erro(SaidaEntradaInvalida, QStringLiteral("falta --perfil ARQUIVO") + dica);
+    for (const char* nome : { "perfil", "saida" })
+        if (dada(nome) && valor(nome).isEmpty())
+            return Erro(SaidaEntradaInvalida, QStringLiteral("--%1 precisa de um nome de arquivo").arg(nome));
 
     TPedido pedido;
-    pedido.Perfil = parser.value(perfil);
-    if (parser.isSet(perfis)) {
-        bool ok = false;
-        const qlonglong n = parser.value(perfis).toLongLong(&ok);
-        if (!ok || n < 1 || n > std::numeric_limits<int32_t>::max())
-            return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--perfis espera um inteiro de 1 em diante, não \"%1\"")
-                    .arg(parser.value(perfis)));
-        pedido.Copias = static_cast<int32_t>(n);
+    pedido.Perfil = valor("perfil");
+    if (dada("perfis")) {
+        const std::optional<int32_t> copias = LeCopias(valor("perfis"));
+        if (!copias)
+            return SaidaEntradaInvalida;
+        pedido.Copias = *copias;
     }
-    if (parser.isSet(formato)) {
-        const auto f = FormatoDeNome(parser.value(formato));
+    pedido.SaidaPadrao = dada("saida") && valor("saida") == QLatin1String("-");
+    if (dada("formato")) {
+        const auto f = FormatoDeNome(valor("formato"));
         if (!f)
             return Erro(SaidaEntradaInvalida,
                 QStringLiteral("--formato espera txt, stl, obj, ply, 3mf ou glb, não \"%1\"")
-                    .arg(parser.value(formato)));
+                    .arg(valor("formato")));
         pedido.Formato = *f;
-    } else if (parser.isSet(saida)) {
-        pedido.Formato = FormatoDeNome(QFileInfo(parser.value(saida)).suffix()).value_or(Formatos[0]);
+    } else if (dada("saida")) {
+        pedido.Formato = FormatoDeNome(QFileInfo(valor("saida")).suffix()).value_or(Formatos[0]);
     }
-    pedido.Saida
-        = parser.isSet(saida) ? parser.value(saida) : QString::fromLatin1(pedido.Formato.SaidaPadrao);
-    pedido.Inverte = parser.isSet(inverter);
-    pedido.Solda = parser.isSet(soldar);
-    if (parser.isSet(eixo)) {
-        const QString e = parser.value(eixo).toLower();
+    pedido.Saida = dada("saida") ? valor("saida") : QString::fromLatin1(pedido.Formato.SaidaPadrao);
+    pedido.Inverte = dada("inverter");
+    pedido.Solda = dada("soldar");
+    if (dada("eixo")) {
+        const QString e = valor("eixo").toLower();
         if (e != QLatin1String("y") && e != QLatin1String("z"))
-            return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--eixo espera y ou z, não \"%1\"").arg(parser.value(eixo)));
+            return Erro(
+                SaidaEntradaInvalida, QStringLiteral("--eixo espera y ou z, não \"%1\"").arg(valor("eixo")));
         pedido.Eixo = e == QLatin1String("z") ? TEixo::Z : TEixo::Y;
     }
-    if (parser.isSet(escala)) {
-        bool ok = false;
-        const double f = parser.value(escala).toDouble(&ok);
-        if (!ok || !std::isfinite(f) || !(f > 0))
-            return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--escala espera um número maior que zero, não \"%1\"")
-                    .arg(parser.value(escala)));
-        pedido.Escala = f;
+    if (dada("escala")) {
+        pedido.Escala = LeEscala(valor("escala"));
+        if (!pedido.Escala)
+            return SaidaEntradaInvalida;
     }
-    pedido.Suave = parser.isSet(suave);
+    pedido.Suave = dada("suave");
     const TFormatoMalha f = pedido.Formato.Formato;
     if (pedido.Suave && f != TFormatoMalha::Obj && f != TFormatoMalha::Ply && f != TFormatoMalha::Glb)
         return Erro(SaidaEntradaInvalida,
@@ -251,6 +398,123 @@ QString GrandeDemais(std::size_t Pontos, int32_t Copias)
         .arg(std::numeric_limits<int32_t>::max());
 }
 
+// ---- Memory ----------------------------------------------------------------
+
+// What this process may still take: the machine's physical memory, less what
+// the address-space and data limits (ulimit -v, -d) leave, if lower.
+uint64_t MemoriaDisponivel()
+{
+    const long paginas = sysconf(_SC_PHYS_PAGES);
+    const long tamanhoPagina = sysconf(_SC_PAGESIZE);
+    uint64_t disponivel = paginas > 0 && tamanhoPagina > 0 ? uint64_t(paginas) * uint64_t(tamanhoPagina)
+                                                           : std::numeric_limits<uint64_t>::max();
+    // /proc/self/statm: total and data-and-stack sizes in pages.
+    uint64_t emUsoTotal = 0, emUsoDados = 0, residente = 0, compartilhado = 0, texto = 0, bib = 0;
+    std::ifstream statm("/proc/self/statm");
+    statm >> emUsoTotal >> residente >> compartilhado >> texto >> bib >> emUsoDados;
+    const auto restringe = [&disponivel](int Recurso, uint64_t EmUso) {
+        rlimit limite {};
+        if (getrlimit(Recurso, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY)
+            return;
+        const uint64_t usado = EmUso * uint64_t(sysconf(_SC_PAGESIZE));
+        disponivel = std::min<uint64_t>(disponivel, limite.rlim_cur > usado ? limite.rlim_cur - usado : 0);
+    };
+    restringe(RLIMIT_AS, emUsoTotal);
+    restringe(RLIMIT_DATA, emUsoDados);
+    return disponivel;
+}
+
+// Bytes a triangle of the solid costs at the peak of a run, measured on a
+// 10,000-point profile at 360 copies, rounded down: the estimate refuses only
+// what surely cannot fit.
+uint64_t BytesPorTriangulo(const TPedido& Pedido)
+{
+    switch (Pedido.Formato.Formato) {
+    case TFormatoMalha::Texto:
+        return 30;
+    case TFormatoMalha::Tmf:
+        return 60;
+    case TFormatoMalha::Glb:
+        return 150;
+    default:
+        return Pedido.Suave ? 40 : 24;
+    }
+}
+
+uint64_t TriangulosPedidos(std::size_t Pontos, int32_t Copias)
+{
+    return Pontos < 2 ? 0 : 2 * (uint64_t(Pontos) - 1) * uint64_t(Copias);
+}
+
+QString EmMegabytes(uint64_t Bytes)
+{
+    return QStringLiteral("%1 MB").arg((Bytes + 500000) / 1000000);
+}
+
+// The profile's points the reader may keep: beyond them the solid at the
+// copies asked for could not fit, so reading on (a profile piped from a
+// program that never stops) would only exhaust memory.
+std::size_t MaxPontosLote(const TPedido& Pedido, uint64_t Disponivel)
+{
+    const uint64_t porPonto = 16 + 2 * uint64_t(Pedido.Copias) * BytesPorTriangulo(Pedido);
+    return std::size_t(std::min<uint64_t>(Disponivel / porPonto + 2, std::numeric_limits<int32_t>::max()));
+}
+
+std::optional<int> RecusaMemoria(const TPedido& Pedido, std::size_t Pontos, uint64_t Disponivel)
+{
+    const uint64_t triangulos = TriangulosPedidos(Pontos, Pedido.Copias);
+    const uint64_t necessaria = triangulos * BytesPorTriangulo(Pedido);
+    if (necessaria <= Disponivel)
+        return std::nullopt;
+    return Erro(SaidaFalhaGravacao,
+        QStringLiteral(
+            "memória insuficiente: %1 pontos com %2 cópias (%3 triângulos) precisam de cerca de %4 "
+            "para %5, e o processo dispõe de %6")
+            .arg(Pontos)
+            .arg(Pedido.Copias)
+            .arg(triangulos)
+            .arg(EmMegabytes(necessaria), QLatin1String(Pedido.Formato.Nome), EmMegabytes(Disponivel)));
+}
+
+// ---- Checks before writing ---------------------------------------------------
+
+// The output would replace the profile itself (the same file, by device and
+// inode, whatever the links or names that lead to it).
+bool SaidaEhOPerfil(const TPedido& Pedido)
+{
+    if (Pedido.SaidaPadrao)
+        return false;
+    struct stat perfil {
+    }, saida {};
+    return stat(QFile::encodeName(Pedido.Perfil).constData(), &perfil) == 0 && S_ISREG(perfil.st_mode)
+        && stat(QFile::encodeName(Pedido.Saida).constData(), &saida) == 0 && perfil.st_dev == saida.st_dev
+        && perfil.st_ino == saida.st_ino;
+}
+
+// A scale that would write infinite, zero or (for 3MF) out-of-range
+// coordinates is refused, naming the scales that fit.
+std::optional<int> RecusaEscala(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, double Escala)
+{
+    const TFaixaEscala faixa = FaixaEscala(Pontos, Pedido.Formato.Formato);
+    if (faixa.Contem(Escala))
+        return std::nullopt;
+    const QString formato = QLatin1String(Pedido.Formato.Nome);
+    if (Escala > faixa.Maxima)
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral(
+                "escala %1 grande demais para este perfil em %2: as coordenadas passariam do que o "
+                "formato guarda; a maior escala que cabe é %3")
+                .arg(Escala)
+                .arg(formato, QString::number(faixa.Maxima * (1 - 1e-6), 'g', 6)));
+    return Erro(SaidaEntradaInvalida,
+        QStringLiteral("escala %1 pequena demais para este perfil em %2: coordenadas viriam a zero; a menor "
+                       "escala que cabe é %3")
+            .arg(Escala)
+            .arg(formato, QString::number(faixa.Minima * (1 + 1e-6), 'g', 6)));
+}
+
+// ---- Writing -----------------------------------------------------------------
+
 // Writes through Grava while the check runs on a second thread (both only
 // read the mesh). The file is replaced only when both are done, so a check
 // that fails leaves no file behind either.
@@ -258,8 +522,10 @@ template <typename TGrava>
 std::variant<TVerificacao, int> GravaVerificando(
     const TPedido& Pedido, TGrava&& Grava, std::function<TVerificacao()> Verifica)
 {
+    const TEscritor::TAcesso acesso = AcessoDoFormato(Pedido.Formato.Formato);
     try {
-        TEscritor escritor(Pedido.Saida);
+        TEscritor escritor = Pedido.SaidaPadrao ? TEscritor(TEscritor::TSaidaPadrao {}, acesso)
+                                                : TEscritor(Pedido.Saida, acesso);
         auto verificacao = std::async(std::launch::async, std::move(Verifica));
         Grava(escritor);
         const TVerificacao v = verificacao.get();
@@ -303,6 +569,8 @@ std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std:
     opcoes.Eixo = Pedido.Eixo.value_or(EixoPadrao(formato));
     opcoes.Escala = Pedido.Escala.value_or(EscalaPadrao(formato));
     opcoes.Suave = Pedido.Suave;
+    if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
+        return *estado;
     const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes);
     if (!malha)
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
@@ -316,46 +584,83 @@ std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std:
         [&] { return VerificaMalha(*malha); });
 }
 
-int Executa(const TPedido& Pedido)
+std::variant<std::vector<TPontoPerfil>, int> LePerfilLote(const TPedido& Pedido, uint64_t Disponivel)
 {
-    std::vector<TPontoPerfil> pontos;
     try {
-        pontos = LePerfil(Pedido.Perfil);
+        return LePerfil(Pedido.Perfil, MaxPontosLote(Pedido, Disponivel));
+    } catch (const EPerfilLongo& e) {
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral(
+                "%1:%2: o perfil passa de %3 pontos: com %4 cópias, o sólido não caberia nos %5 de "
+                "memória de que o processo dispõe")
+                .arg(e.Arquivo())
+                .arg(e.Linha())
+                .arg(e.MaxPontos())
+                .arg(Pedido.Copias)
+                .arg(EmMegabytes(Disponivel)));
     } catch (const EErroPerfil& e) {
         return Erro(SaidaEntradaInvalida, e.Mensagem());
     }
+}
+
+int Executa(const TPedido& Pedido)
+{
+    if (SaidaEhOPerfil(Pedido))
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral("a saída \"%1\" é o próprio perfil \"%2\": nada foi gravado")
+                .arg(Pedido.Saida, Pedido.Perfil));
+    const uint64_t disponivel = MemoriaDisponivel();
+    const auto lidos = LePerfilLote(Pedido, disponivel);
+    if (const int* estado = std::get_if<int>(&lidos))
+        return *estado;
+    const std::vector<TPontoPerfil>& pontos = std::get<std::vector<TPontoPerfil>>(lidos);
+    constexpr uint64_t maxIndice = std::numeric_limits<int32_t>::max();
+    if (uint64_t(pontos.size()) * uint64_t(Pedido.Copias) > maxIndice
+        || TriangulosPedidos(pontos.size(), Pedido.Copias) > maxIndice)
+        return Erro(SaidaEntradaInvalida, GrandeDemais(pontos.size(), Pedido.Copias));
+    if (const auto estado = RecusaMemoria(Pedido, pontos.size(), disponivel))
+        return *estado;
 
     const auto resultado = Pedido.Formato.Formato == TFormatoMalha::Texto ? GravaTextoLote(Pedido, pontos)
                                                                           : GravaMalhaLote(Pedido, pontos);
     if (const int* estado = std::get_if<int>(&resultado))
         return *estado;
     const TVerificacao& v = std::get<TVerificacao>(resultado);
-    Escreve(stdout, QStringLiteral("%1: %2").arg(Pedido.Saida, v.Texto()));
+    // With the solid on standard output, the line goes beside the messages.
+    Escreve(
+        Pedido.SaidaPadrao ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
     if (v.Palavra() == QLatin1String("autointersectante"))
         Erro(0,
             QStringLiteral(
                 "aviso: o perfil cruza a si mesmo; a superfície gravada em \"%1\" passa através de "
                 "si mesma")
-                .arg(Pedido.Saida));
-    return 0;
+                .arg(Pedido.NomeSaida()));
+    return ConcluiSaidaPadrao(0);
 }
 
 } // namespace
 
+void PreparaProcesso()
+{
+    // A write past the file size limit (ulimit -f) would end the process
+    // with SIGXFSZ, losing the window's drawing and any message; ignored, the
+    // write fails with EFBIG and is reported as any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
+}
+
 bool PedeLote(int argc, char* argv[])
 {
-    // Every option LeArgumentos knows, by its long name.
-    static constexpr std::string_view Opcoes[] = { "help", "version", "perfil", "perfis", "saida", "formato",
-        "inverter", "soldar", "eixo", "escala", "suave" };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
         if (arg == "-h")
             return true;
-        if (!arg.starts_with("--"))
+        if (!arg.starts_with("-"))
             continue;
-        // With no '=', find gives npos and the name runs to the end.
-        const std::string_view nome = arg.substr(2, arg.find('=') - 2);
-        if (std::find(std::begin(Opcoes), std::end(Opcoes), nome) != std::end(Opcoes))
+        // One of ours, also mistyped with a single hyphen ("-perfis"), which
+        // batch mode then explains. With no '=', find gives npos and the name
+        // runs to the end.
+        const std::size_t inicio = arg.starts_with("--") ? 2 : 1;
+        if (OpcaoDeNome(arg.substr(inicio, arg.find('=') - inicio)))
             return true;
     }
     return false;

@@ -5,11 +5,16 @@
 // here is the file the window would write for the same profile and count.
 #pragma once
 
+// What the process sets up before either mode: SIGXFSZ ignored, so that a
+// write past the file size limit fails as an ordinary write error.
+void PreparaProcesso();
+
 // Runs batch mode on the program's arguments and returns the exit status:
 // 0 done; 1 the output could not be written (or memory ran out); 2 bad
 // arguments or a bad profile, in which case nothing is written.
 int ExecutaLote(int argc, char* argv[]);
 
 // Whether the arguments name one of batch mode's options (--perfil and the
-// rest, also as --opção=valor; -h, --help, --version). Others are Qt's.
+// rest, also as --opção=valor or mistyped with one hyphen; -h, --help,
+// --version). Others are Qt's.
 bool PedeLote(int argc, char* argv[]);

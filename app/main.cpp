@@ -31,6 +31,7 @@ bool TemTela()
 
 int main(int argc, char* argv[])
 {
+    PreparaProcesso();
     if (PedeLote(argc, argv))
         return ExecutaLote(argc, argv);
     if (!TemTela()) {

@@ -5,5 +5,6 @@
 
 int main(int argc, char* argv[])
 {
+    PreparaProcesso();
     return ExecutaLote(argc, argv);
 }

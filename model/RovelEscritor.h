@@ -3,16 +3,34 @@
 // file, the mesh files, profile files) goes through it, so all of them are
 // atomic in the same way and stream in the same way.
 //
-// The bytes are gathered in a fixed buffer and handed to a QSaveFile in large
-// blocks: a solid of millions of triangles is streamed, never built whole in
-// memory, and a failed write (no permission, a full disk, a size limit) leaves
-// any earlier file of that name exactly as it was. Numbers are formatted with
-// std::to_chars, which ignores the locale: the decimal separator is always '.'.
+// The bytes are gathered in a fixed buffer and written in large blocks: a
+// solid of millions of triangles is streamed, never built whole in memory.
+//
+// A regular file (or a new one) is replaced atomically: the bytes go to a
+// temporary file beside it, which is synced and renamed over the old one only
+// once everything is written, with the old file's mode and, where the process
+// may set it, its owner. A failed write (no permission, a full disk, a size
+// limit) leaves any earlier file of that name exactly as it was. The rename
+// gives the name a new file: other hard links to the old one keep the old
+// contents.
+//
+// Anything else that already exists (a device such as /dev/null, a FIFO, a
+// terminal, or standard output) cannot be replaced without destroying it, so
+// it is written straight through, as any program writing to it would.
+//
+// Symbolic links are followed as the kernel follows them, with the rule of its
+// protected_symlinks setting applied here whatever the setting: a link in a
+// world-writable sticky folder (such as /tmp) is not followed when it belongs
+// to neither the writer nor the folder's owner, since another user may have
+// planted it to make us overwrite a file of theirs' choosing.
+//
+// Numbers are formatted with std::to_chars, which ignores the locale: the
+// decimal separator is always '.'.
 #pragma once
 
 #include "RovelUnit.h"
 
-#include <QSaveFile>
+#include <QString>
 #include <QtGlobal>
 
 #include <bit>
@@ -21,16 +39,30 @@
 #include <cstddef>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+
+struct stat;
 
 namespace RovelUnit {
 
 class TEscritor {
 public:
-    // Opens NomeArquivo for replacement; throws EErroArquivo when it cannot.
-    explicit TEscritor(const QString& NomeArquivo);
+    // Whether the format's writer goes back to fill in what it wrote before
+    // (Busca). Written straight through to something that cannot seek (a pipe,
+    // a terminal), such a file is first gathered in an unnamed temporary file.
+    enum class TAcesso { Sequencial, ComBusca };
+
+    // Opens NomeArquivo for writing as said above; throws EErroArquivo when it
+    // cannot (the reason in Portuguese).
+    explicit TEscritor(const QString& NomeArquivo, TAcesso Acesso = TAcesso::Sequencial);
+    // Writes to the process's standard output, straight through.
+    struct TSaidaPadrao { };
+    TEscritor(TSaidaPadrao, TAcesso Acesso = TAcesso::Sequencial);
+    // Without Conclui, the temporary file goes and the earlier file stays.
+    ~TEscritor();
     TEscritor(const TEscritor&) = delete;
     TEscritor& operator=(const TEscritor&) = delete;
 
@@ -89,7 +121,7 @@ public:
     // A writer dropped without it leaves the earlier file as it was.
     void Conclui();
 
-    QString NomeArquivo() const { return arquivo.fileName(); }
+    QString NomeArquivo() const { return nome; }
 
     static constexpr std::size_t TamanhoBloco = std::size_t { 1 } << 18;
 
@@ -99,10 +131,21 @@ private:
     static constexpr std::size_t MaxNumero = 32;
     static constexpr std::size_t MaxFixo = 320;
 
+    void AbreSubstituicao(const std::string& Final, const struct stat* Anterior);
+    void AbreDireto(const std::string& Caminho, TAcesso Acesso);
+    void PreparaBusca(TAcesso Acesso);
+    void EscreveTudo(int Fd, const char* Dados, std::size_t N);
+    void CopiaRascunho();
+    int Fecha() noexcept;
     void Descarrega();
-    [[noreturn]] void Falha();
+    [[noreturn]] void Falha(int Erro);
 
-    QSaveFile arquivo;
+    QString nome; // as the caller gave it, for messages
+    int fd = -1; // where the bytes go: the temporary, the target, or the draft
+    bool saidaPadrao = false; // standard output is not ours to close
+    std::string temporario; // the temporary file beside the target, while it exists
+    std::string final; // the file the temporary replaces
+    int fdDestino = -1; // with a draft: the target it is copied to at the end
     std::unique_ptr<char[]> bloco;
     char* cursor;
     char* fim;

@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <numeric>
 #include <string_view>
@@ -574,6 +576,26 @@ double EscalaPadrao(TFormatoMalha Formato)
     return Formato == TFormatoMalha::Glb ? 0.001 : 1.0;
 }
 
+TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato)
+{
+    // Turned about the axis, no coordinate grows past the profile's largest.
+    double maior = 0, menor = std::numeric_limits<double>::infinity();
+    for (const TPontoPerfil& p : Perfil)
+        for (const double c : { std::abs(double(p.X)), std::abs(double(p.Y)) }) {
+            maior = std::max(maior, c);
+            if (c > 0)
+                menor = std::min(menor, c);
+        }
+    // lib3mf refuses a coordinate beyond this many millimetres.
+    constexpr double LimiteTmf = 1.0e9;
+    const double limite
+        = Formato == TFormatoMalha::Tmf ? LimiteTmf : double(std::numeric_limits<float>::max());
+    // A little short of the limits, so that the product's rounding cannot cross them.
+    constexpr double Folga = 1 - 1.0 / (1 << 20);
+    return { double(std::numeric_limits<float>::min()) / menor / Folga,
+        maior > 0 ? limite / maior * Folga : std::numeric_limits<double>::infinity() };
+}
+
 void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor)
 {
     switch (Formato) {
@@ -598,9 +620,14 @@ void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquiv
     }
 }
 
+TEscritor::TAcesso AcessoDoFormato(TFormatoMalha Formato)
+{
+    return Formato == TFormatoMalha::Tmf ? TEscritor::TAcesso::ComBusca : TEscritor::TAcesso::Sequencial;
+}
+
 void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor)
 {
-    TEscritor escritor(NomeArquivo);
+    TEscritor escritor(NomeArquivo, AcessoDoFormato(Formato));
     EscreveMalha(escritor, Formato, Malha, Cor);
     escritor.Conclui();
 }

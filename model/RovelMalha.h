@@ -10,6 +10,7 @@
 // checked and written with little memory beyond the list itself.
 #pragma once
 
+#include "RovelEscritor.h"
 #include "RovelRevolucao.h"
 #include "RovelUnit.h"
 
@@ -28,6 +29,16 @@ enum class TFormatoMalha { Texto, Stl, Obj, Ply, Tmf, Glb };
 // a millimetre; OBJ, PLY and glTF readers take Y as up, glTF in metres.
 TEixo EixoPadrao(TFormatoMalha Formato);
 double EscalaPadrao(TFormatoMalha Formato);
+
+// The scales at which a mesh of Perfil fits Formato: every coordinate a
+// finite single-precision number (within 3MF's limit of 10^9 mm for Tmf) and
+// none that is not zero turned into zero or a denormal. Minima is 0 and
+// Maxima infinite where nothing limits them.
+struct TFaixaEscala {
+    double Minima = 0, Maxima = 0;
+    bool Contem(double Escala) const { return Escala >= Minima && Escala <= Maxima; }
+};
+TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato);
 
 // The store seen as a mesh. Built by the constructor (the store as it is) or
 // by Solda; valid until the next generation.
@@ -184,8 +195,6 @@ struct TCorMalha {
     int R = 255, G = 255, B = 255;
 };
 
-class TEscritor;
-
 // Writes Malha in Formato (any but Texto) through Escritor, which the caller
 // then concludes (or drops, leaving the earlier file as it was). The faces
 // are written in the mesh's winding; the coordinates as 32-bit floats.
@@ -202,6 +211,9 @@ class TEscritor;
 // normals, Cor as the base colour of its material. Stl and Tmf carry no
 // smooth normals.
 void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
+
+// How EscreveMalha writes Formato: with going back (3MF's zip) or straight on.
+TEscritor::TAcesso AcessoDoFormato(TFormatoMalha Formato);
 
 // EscreveMalha into NomeArquivo, replaced atomically: on failure the earlier
 // file is left as it was and EErroArquivo is thrown.

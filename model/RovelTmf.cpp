@@ -111,6 +111,7 @@ std::string Uuid(const TMalhaArquivo& Malha, const char* Papel)
     return texto;
 }
 
+// lib3mf's own texts are English: the user gets the step and its code.
 [[noreturn]] void Recusa(const TEscritor& Escritor, PLib3MFBase* Objeto, const char* Etapa)
 {
     DWORD codigo = 0;
@@ -118,8 +119,9 @@ std::string Uuid(const TMalhaArquivo& Malha, const char* Papel)
     if (Objeto)
         lib3mf_getlasterror(Objeto, &codigo, &mensagem);
     throw EErroArquivo(QFileInfo(Escritor.NomeArquivo()).absoluteFilePath(),
-        QStringLiteral("3MF: %1 (%2)")
-            .arg(QString::fromUtf8(Etapa), QString::fromUtf8(mensagem ? mensagem : "")));
+        QStringLiteral("3MF: a biblioteca lib3mf recusou a etapa \"%1\" (código %2)")
+            .arg(QString::fromUtf8(Etapa))
+            .arg(codigo));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // replacement of an earlier file, and failures that must leave the earlier
 // file as it was.
 #include "MontagemPrivada.h"
+#include "RovelTexto.h"
 #include "RovelUnit.h"
 
 #include <gtest/gtest.h>
@@ -154,7 +155,7 @@ TEST_F(Exportacao, FailedWriteLeavesTheEarlierFileIntact)
     }
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &antes), 0);
     // The system's reason, not "Unknown error" from a write cut short.
-    EXPECT_EQ(motivo, QString::fromLocal8Bit(std::strerror(EFBIG)));
+    EXPECT_EQ(motivo, TextoErroSistema(EFBIG));
 
     EXPECT_EQ(Le(Caminho()), anterior);
     EXPECT_EQ(Arquivos(), QStringList { "points.TXT" }) << "no temporary file left behind";

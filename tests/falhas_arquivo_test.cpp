@@ -9,9 +9,10 @@
 // the earlier "points.TXT" stays byte for byte, no temporary file is left, and
 // the next export into a good directory works.
 #include "ConfereModelo.h"
-#include "MontagemPrivada.h"
-#include "RovelUnit.h"
 #include "JanelaDeTeste.h"
+#include "MontagemPrivada.h"
+#include "RovelLote.h"
+#include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -24,7 +25,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -116,8 +116,9 @@ void FalhasArquivoTest::initTestCase()
     QVERIFY(base.isValid());
     inicial = QDir::currentPath();
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &limiteOriginal), 0);
-    // A write past the size limit fails with EFBIG instead of killing us.
-    std::signal(SIGXFSZ, SIG_IGN);
+    // The program's own set-up, as its main makes it: a write past the size
+    // limit fails with EFBIG instead of killing the window.
+    PreparaProcesso();
     if (!semMontagem.isEmpty())
         qInfo("no private mount namespace: %s", qPrintable(semMontagem));
 }

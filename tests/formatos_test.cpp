@@ -6,6 +6,7 @@
 // of a write that cannot happen.
 #include "RovelMalha.h"
 #include "RovelRevolucao.h"
+#include "RovelTexto.h"
 
 #include <gtest/gtest.h>
 
@@ -175,7 +176,7 @@ TEST_F(Formatos, WriteCutShortKeepsTheEarlierFile)
             motivo = e.Motivo();
         }
         ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &antes), 0);
-        EXPECT_TRUE(motivo.contains(QString::fromLocal8Bit(std::strerror(EFBIG)))) << motivo.toStdString();
+        EXPECT_EQ(motivo, TextoErroSistema(EFBIG));
         EXPECT_EQ(LeArquivo(caminho), anterior);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "malha" })
             << "no temporary file left";

@@ -2,6 +2,8 @@
 // Batch mode, run as the real program with no display: what it writes, the
 // line it prints, and for bad input the message (file and line), the exit
 // status 2 and that nothing at all is written.
+#include "ExecutaRovel.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,45 +12,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-struct TResultado {
-    int codigo = -1;
-    QString saida, erro;
-};
-
-class Lote : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    TResultado Executa(const QStringList& Argumentos)
-    {
-        QProcess rovel;
-        QProcessEnvironment ambiente = QProcessEnvironment::systemEnvironment();
-        for (const char* tela : { "DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM" })
-            ambiente.remove(QString::fromLatin1(tela));
-        rovel.setProcessEnvironment(ambiente);
-        rovel.setWorkingDirectory(dir.path());
-        rovel.start(QStringLiteral(ROVEL_EXE), Argumentos);
-        EXPECT_TRUE(rovel.waitForFinished(60000));
-        return { rovel.exitStatus() == QProcess::NormalExit ? rovel.exitCode() : -1,
-            QString::fromUtf8(rovel.readAllStandardOutput()),
-            QString::fromUtf8(rovel.readAllStandardError()) };
-    }
-    void Grava(const char* Nome, const QByteArray& Conteudo)
-    {
-        QFile f(dir.filePath(QString::fromLatin1(Nome)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Conteudo);
-    }
-    QByteArray Le(const char* Nome) const
-    {
-        QFile f(dir.filePath(QString::fromLatin1(Nome)));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-    }
-    QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
-
-    QTemporaryDir dir;
-};
 
 TEST_F(Lote, WritesTheSameTextFileAsTheWindow)
 {

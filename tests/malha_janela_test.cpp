@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -29,6 +30,7 @@
 
 #include <cstring>
 #include <memory>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -60,6 +62,9 @@ private slots:
     void openedProfileIsDrawnAndListedAsClicks();
     void profileTooLongForTheWindowChangesNothing();
     void badProfileFileNamesTheLine();
+    void openDialogTakesANameWithoutADot();
+    void pointsOutsideTheAreaAreCounted();
+    void memoryRunningOutInACommandKeepsTheDrawing();
     void smoothShadingChangesTheLightNotTheShape();
     void solidTooLargeForArraysIsDrawnAndSaysSo();
 
@@ -150,8 +155,8 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
             atalhos << a->shortcut().toString();
         }
     QCOMPARE(textos,
-        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave", "&Desfazer",
-            "&Refazer" }));
+        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave",
+            "&Desfazer", "&Refazer" }));
     QCOMPARE(atalhos, QStringList({ "Ctrl+E", "Ctrl+S", "Ctrl+O", "", "Ctrl+Z", "Ctrl+Shift+Z" }));
     QVERIFY(form->SombreamentoSuave->isCheckable());
     QVERIFY(!form->SombreamentoSuave->isChecked());
@@ -394,6 +399,73 @@ void MalhaJanelaTest::badProfileFileNamesTheLine()
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
     QVERIFY2(mensagens[0].texto.contains(arquivoPerfil + ":2: "), qPrintable(mensagens[0].texto));
     QCOMPARE(form->NumPontos, 0);
+}
+
+// The window's own chooser, answered as a user would: a profile whose name
+// has no dot is opened by that name, not by one with ".txt" added.
+void MalhaJanelaTest::openDialogTakesANameWithoutADot()
+{
+    Grava("perfil", "0 100\n60 0\n0 -100\n");
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                d->setDirectory(dir.path());
+                d->selectFile(QStringLiteral("perfil"));
+                // A "file not found" box would stop the dialog here: closed,
+                // the test fails instead of waiting.
+                QTimer::singleShot(500, d, [] {
+                    if (auto* caixa = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                        caixa->reject();
+                });
+                static_cast<QDialog*>(d)->accept();
+                if (d->isVisible())
+                    d->reject();
+            }
+    });
+    QCOMPARE(EscolheArquivoPerfil(form.get(), true), dir.filePath("perfil"));
+}
+
+// Points a file puts outside the drawing area are taken, and counted in the
+// status bar, since the drawing cannot show them.
+void MalhaJanelaTest::pointsOutsideTheAreaAreCounted()
+{
+    Grava("largo.txt", "0 100\n500 0\n60 -900\n-10 -100\n0 -100\n");
+    arquivoPerfil = dir.filePath("largo.txt");
+    form->AbrirPerfil->trigger();
+    QCOMPARE(mensagens.size(), 0);
+    QCOMPARE(form->NumPontos, 5);
+    QCOMPARE(
+        form->Status->currentMessage(), QStringLiteral("Perfil aberto: 5 pontos, 3 fora da área de desenho"));
+
+    Grava("dentro.txt", "0 100\n60 0\n0 -100\n");
+    arquivoPerfil = dir.filePath("dentro.txt");
+    form->AbrirPerfil->trigger();
+    QCOMPARE(form->Status->currentMessage(), QStringLiteral("Perfil aberto: 3 pontos"));
+}
+
+// Memory running out inside a command (here where the file chooser would
+// allocate) is reported; the drawing and the solid stay as they were.
+void MalhaJanelaTest::memoryRunningOutInACommandKeepsTheDrawing()
+{
+    Gera();
+    int32_t triangulos = 0;
+    LeNumTriangulos(triangulos);
+    const QImage antes = form->Image1->Imagem();
+    form->EscolhePerfil = [](bool) -> QString { throw std::bad_alloc(); };
+    for (QAction* comando : { form->AbrirPerfil, form->SalvarPerfil }) {
+        mensagens.clear();
+        comando->trigger();
+        QCOMPARE(mensagens.size(), 1);
+        QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
+        QVERIFY2(mensagens[0].texto.startsWith(QStringLiteral("Memória insuficiente")),
+            qPrintable(mensagens[0].texto));
+    }
+    QCOMPARE(form->NumPontos, 4);
+    QCOMPARE(form->Image1->Imagem(), antes);
+    int32_t depois = 0;
+    LeNumTriangulos(depois);
+    QCOMPARE(depois, triangulos);
+    QVERIFY(form->ModeloGerado);
 }
 
 // Checked, the same pixels are lit with other levels; unchecked again, the

@@ -85,7 +85,10 @@ QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir)
     dialogo.setAcceptMode(Abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialogo.setFileMode(Abrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialogo.setNameFilters({ QStringLiteral("Perfis (*.txt)"), QStringLiteral("Todos os arquivos (*)") });
-    dialogo.setDefaultSuffix(QStringLiteral("txt"));
+    // Saving, a name typed without a dot gets ".txt"; opening, the file is
+    // taken by the name it has (the suffix would name one that is not there).
+    if (!Abrir)
+        dialogo.setDefaultSuffix(QStringLiteral("txt"));
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     return dialogo.selectedFiles().first();

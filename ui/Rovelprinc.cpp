@@ -234,39 +234,49 @@ void TForm1::CriaControles()
 
 void TForm1::LigaEventos()
 {
-    connect(Image1, &TImagem::OnMouseDown, this, &TForm1::Image1Pressiona);
-    connect(Image1, &TImagem::OnMouseMove, this, &TForm1::Image1Move);
-    connect(Image1, &TImagem::OnMouseUp, this, [this] { Image1Solta(); });
-    connect(BtGeraFaces, &QPushButton::clicked, this, &TForm1::BtGeraFacesClick);
-    connect(BtLimpa, &QPushButton::clicked, this, &TForm1::BtLimpaClick);
-    connect(Graarq, &QPushButton::clicked, this, &TForm1::GraarqClick);
-    connect(Sobre, &QPushButton::clicked, this, &TForm1::SobreClick);
+    connect(Image1, &TImagem::OnMouseDown, this, Protegido(&TForm1::Image1Pressiona));
+    connect(Image1, &TImagem::OnMouseMove, this, Protegido(&TForm1::Image1Move));
+    connect(Image1, &TImagem::OnMouseUp, this, Protegido(&TForm1::Image1Solta));
+    connect(BtGeraFaces, &QPushButton::clicked, this, Protegido(&TForm1::BtGeraFacesClick));
+    connect(BtLimpa, &QPushButton::clicked, this, Protegido(&TForm1::BtLimpaClick));
+    connect(Graarq, &QPushButton::clicked, this, Protegido(&TForm1::GraarqClick));
+    connect(Sobre, &QPushButton::clicked, this, Protegido(&TForm1::SobreClick));
     for (TSpinEdit* s : { CorR, CorG, CorB })
-        connect(s, &TSpinEdit::OnChange, this, &TForm1::CorRchange);
+        connect(s, &TSpinEdit::OnChange, this, Protegido(&TForm1::CorRchange));
     for (TSpinEdit* s : { RotaX, RotaY, RotaZ })
-        connect(s, &TSpinEdit::OnChange, this, &TForm1::RotaYChange);
+        connect(s, &TSpinEdit::OnChange, this, Protegido(&TForm1::RotaYChange));
     for (TSpinEdit* s : { TransX, TransY, TransZ })
-        connect(s, &TSpinEdit::OnChange, this, &TForm1::TransXChange);
-    connect(AnguloDeVisao, &TSpinEdit::OnChange, this, &TForm1::AnguloDeVisaoChange);
-    connect(Perfis, &TSpinEdit::OnChange, this, &TForm1::PerfisChange);
-    connect(GL1, &TOGLView::OnPaint, this, &TForm1::GL1Paint);
-    connect(GL1, &QWidget::customContextMenuRequested, this, &TForm1::GL1MenuContexto);
-    connect(GL1, &TOGLView::OnArrasta, this, &TForm1::GL1Arrasta);
-    connect(GL1, &TOGLView::OnRoda, this, &TForm1::GL1Roda);
-    connect(GL1, &TOGLView::OnDuploClique, this, &TForm1::GL1DuploClique);
-    connect(GL1, &TOGLView::OnTecla, this, &TForm1::GL1Tecla);
+        connect(s, &TSpinEdit::OnChange, this, Protegido(&TForm1::TransXChange));
+    connect(AnguloDeVisao, &TSpinEdit::OnChange, this, Protegido(&TForm1::AnguloDeVisaoChange));
+    connect(Perfis, &TSpinEdit::OnChange, this, Protegido(&TForm1::PerfisChange));
+    connect(GL1, &TOGLView::OnPaint, this, Protegido(&TForm1::GL1Paint));
+    connect(GL1, &QWidget::customContextMenuRequested, this, Protegido(&TForm1::GL1MenuContexto));
+    connect(GL1, &TOGLView::OnArrasta, this, Protegido(&TForm1::GL1Arrasta));
+    connect(GL1, &TOGLView::OnRoda, this, Protegido(&TForm1::GL1Roda));
+    connect(GL1, &TOGLView::OnDuploClique, this, Protegido(&TForm1::GL1DuploClique));
+    connect(GL1, &TOGLView::OnTecla, this, Protegido(&TForm1::GL1Tecla));
     GL1->installEventFilter(this);
     for (QLineEdit* campo : findChildren<QLineEdit*>())
         campo->installEventFilter(this);
-    connect(ExportarMalha, &QAction::triggered, this, &TForm1::ExportarMalhaClick);
-    connect(SalvarPerfil, &QAction::triggered, this, &TForm1::SalvarPerfilClick);
-    connect(AbrirPerfil, &QAction::triggered, this, &TForm1::AbrirPerfilClick);
-    connect(SombreamentoSuave, &QAction::toggled, this, &TForm1::SombreamentoSuaveClick);
-    connect(Desfazer, &QAction::triggered, this, &TForm1::DesfazerClick);
-    connect(Refazer, &QAction::triggered, this, &TForm1::RefazerClick);
-    connect(Inverte, &QCheckBox::clicked, this, &TForm1::InverteClick);
-    connect(Wireframe, &QRadioButton::clicked, this, &TForm1::WireframeClick);
-    connect(Solido, &QRadioButton::clicked, this, &TForm1::SolidoClick);
+    connect(ExportarMalha, &QAction::triggered, this, Protegido(&TForm1::ExportarMalhaClick));
+    connect(SalvarPerfil, &QAction::triggered, this, Protegido(&TForm1::SalvarPerfilClick));
+    connect(AbrirPerfil, &QAction::triggered, this, Protegido(&TForm1::AbrirPerfilClick));
+    connect(SombreamentoSuave, &QAction::toggled, this, Protegido(&TForm1::SombreamentoSuaveClick));
+    connect(Desfazer, &QAction::triggered, this, Protegido(&TForm1::DesfazerClick));
+    connect(Refazer, &QAction::triggered, this, Protegido(&TForm1::RefazerClick));
+    connect(Inverte, &QCheckBox::clicked, this, Protegido(&TForm1::InverteClick));
+    connect(Wireframe, &QRadioButton::clicked, this, Protegido(&TForm1::WireframeClick));
+    connect(Solido, &QRadioButton::clicked, this, Protegido(&TForm1::SolidoClick));
+}
+
+// Every command runs under Protegido: one that runs out of memory stops
+// where it was, says so, and leaves the drawing and the solid as they were
+// (generation fills the store only once all of it has been allocated).
+void TForm1::MemoriaEsgotada()
+{
+    MostraMensagem(TTipoMensagem::Erro,
+        QStringLiteral("Memória insuficiente: o comando não pôde ser concluído.\n"
+                       "O desenho e o sólido continuam como estavam."));
 }
 
 void TForm1::DefineOrdemTab()
@@ -462,6 +472,15 @@ void TForm1::showEvent(QShowEvent* Evento)
 // Backspace reaches the window only from controls that are not text fields,
 // which keep it for editing: it removes the last point.
 void TForm1::keyPressEvent(QKeyEvent* Evento)
+{
+    try {
+        TeclaNaJanela(Evento);
+    } catch (const std::bad_alloc&) {
+        MemoriaEsgotada();
+    }
+}
+
+void TForm1::TeclaNaJanela(QKeyEvent* Evento)
 {
     if ((Evento->key() == Qt::Key_Return || Evento->key() == Qt::Key_Enter)
         && !qobject_cast<QPushButton*>(focusWidget())) {
@@ -806,10 +825,10 @@ void TForm1::GraarqClick()
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
-    } catch (const std::exception& e) {
+    } catch (const std::bad_alloc&) {
         MostraMensagem(TTipoMensagem::Erro,
-            QStringLiteral("Não foi possível gravar \"%1\":\n%2")
-                .arg(QString::fromLatin1(NomeArquivoExportacao), QString::fromLocal8Bit(e.what())));
+            QStringLiteral("Não foi possível gravar \"%1\":\nmemória insuficiente")
+                .arg(QString::fromLatin1(NomeArquivoExportacao)));
         return;
     }
     MostraStatus(QStringLiteral("Armazenando dados no arquivo..."));
@@ -1098,7 +1117,9 @@ void TForm1::SalvarPerfilClick()
 
 // Replaces the drawn profile with the points of a file, drawn and listed as
 // clicks at those points would be. The window holds MaxPontosPerfil points:
-// a longer profile is refused and the drawing left as it was.
+// reading stops at the point after them, the profile is refused and the
+// drawing left as it was. Points outside the drawing area are taken (the
+// area's canvas clips them), and the status bar says how many there are.
 void TForm1::AbrirPerfilClick()
 {
     const QString arquivo = EscolhePerfil(true);
@@ -1106,25 +1127,32 @@ void TForm1::AbrirPerfilClick()
         return;
     std::vector<TPontoPerfil> pontos;
     try {
-        pontos = LePerfil(arquivo);
+        pontos = LePerfil(arquivo, MaxPontosPerfil);
+    } catch (const EPerfilLongo& e) {
+        MostraMensagem(TTipoMensagem::Erro,
+            QStringLiteral("O perfil \"%1\" tem %2 pontos ou mais (o %2º na linha %3); a janela aceita no "
+                           "máximo %4.\nPara perfis maiores, use o modo em lote: rovel --perfil ARQUIVO ...")
+                .arg(QFileInfo(arquivo).fileName())
+                .arg(MaxPontosPerfil + 1)
+                .arg(e.Linha())
+                .arg(MaxPontosPerfil));
+        return;
     } catch (const EErroPerfil& e) {
         MostraMensagem(
             TTipoMensagem::Erro, QStringLiteral("Não foi possível abrir o perfil:\n%1").arg(e.Mensagem()));
         return;
     }
-    if (pontos.size() > static_cast<std::size_t>(MaxPontosPerfil)) {
-        MostraMensagem(TTipoMensagem::Erro,
-            QStringLiteral("O perfil \"%1\" tem %2 pontos; a janela aceita no máximo %3.\n"
-                           "Para perfis maiores, use o modo em lote: rovel --perfil ARQUIVO ...")
-                .arg(QFileInfo(arquivo).fileName())
-                .arg(pontos.size())
-                .arg(MaxPontosPerfil));
-        return;
-    }
     const TEstadoPerfil antes = EstadoPerfil(ModeloGerado);
     LimpaPerfil();
-    for (const TPontoPerfil& p : pontos)
-        AcrescentaPonto(p, ColunaDoPonto(p.X), LinhaDaAltura(Image1->height(), p.Y));
+    int fora = 0;
+    for (const TPontoPerfil& p : pontos) {
+        const QPoint lugar(ColunaDoPonto(p.X), LinhaDaAltura(Image1->height(), p.Y));
+        fora += !Image1->rect().contains(lugar);
+        AcrescentaPonto(p, lugar.x(), lugar.y());
+    }
     RegistraEdicao(QStringLiteral("Abrir perfil"), antes);
-    MostraStatus(QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size()));
+    MostraStatus(fora == 0 ? QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size())
+                           : QStringLiteral("Perfil aberto: %1 pontos, %2 fora da área de desenho")
+                                 .arg(pontos.size())
+                                 .arg(fora));
 }

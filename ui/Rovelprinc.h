@@ -25,6 +25,7 @@
 
 #include <array>
 #include <functional>
+#include <new>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -166,6 +167,21 @@ private:
     void CriaAcoes();
     void DefineDicas();
     void LigaEventos();
+    // A handler for a signal that reports memory running out (std::bad_alloc,
+    // which must not reach Qt's event loop) instead of ending the program.
+    template <typename... TArgs> auto Protegido(void (TForm1::*Comando)(TArgs...))
+    {
+        return [this, Comando](TArgs... Args) {
+            try {
+                (this->*Comando)(Args...);
+            } catch (const std::bad_alloc&) {
+                MemoriaEsgotada();
+            }
+        };
+    }
+    void MemoriaEsgotada();
+    // keyPressEvent's work, under the same guard.
+    void TeclaNaJanela(QKeyEvent* Evento);
     void PosicionaControles();
     void DefineOrdemTab();
     void FormCreate();

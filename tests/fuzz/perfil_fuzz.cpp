@@ -103,14 +103,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, std::size_t Tamanho)
         const int64_t linha = *leitura.linhaErro;
         if (linha < 0 || linha > static_cast<int64_t>(linhas.size()))
             Falha("the error names line " + std::to_string(linha) + " of " + std::to_string(linhas.size()));
-        if (linha > 0 && Ignorada(linhas[static_cast<std::size_t>(linha - 1)], linha == 1))
+        // Any line past the length cap is refused, a comment too.
+        const std::string_view culpada = linha > 0 ? linhas[static_cast<std::size_t>(linha - 1)] : "";
+        if (linha > 0 && Ignorada(culpada, linha == 1) && culpada.size() <= MaxBytesLinhaPerfil)
             Falha("the error names a blank or comment line " + std::to_string(linha));
     } else if (leitura.pontos.empty() || leitura.pontos.size() > linhas.size()) {
         Falha(std::to_string(leitura.pontos.size()) + " points from " + std::to_string(linhas.size())
             + " lines");
     }
 
-    if (!(Le(ComCRLF(texto)) == leitura))
+    // A CR more per line may take a line at the cap past it.
+    const bool rentes = std::any_of(
+        linhas.begin(), linhas.end(), [](std::string_view L) { return L.size() + 1 >= MaxBytesLinhaPerfil; });
+    if (!rentes && !(Le(ComCRLF(texto)) == leitura))
         Falha("CRLF line ends read differently");
     if (!leitura.linhaErro && !(Le(Escreve(leitura.pontos)) == leitura))
         Falha("the points written back read differently");
