@@ -211,11 +211,14 @@ void TEscritor::AbreDireto(const std::string& Caminho, TAcesso Acesso)
     PreparaBusca(Acesso);
 }
 
-// A format that seeks, going somewhere that cannot: a draft in the temporary
-// folder, unnamed, copied over at the end.
+// A format that seeks, going somewhere that cannot (a pipe, a terminal), or
+// that does not start at its beginning (standard output appended to a file,
+// or after what a shell wrote there): a draft in the temporary folder,
+// unnamed, copied over at the end.
 void TEscritor::PreparaBusca(TAcesso Acesso)
 {
-    if (Acesso != TAcesso::ComBusca || lseek(fd, 0, SEEK_CUR) >= 0)
+    const int modo = fcntl(fd, F_GETFL);
+    if (Acesso != TAcesso::ComBusca || (lseek(fd, 0, SEEK_CUR) == 0 && modo >= 0 && !(modo & O_APPEND)))
         return;
     const char* pasta = std::getenv("TMPDIR");
     std::string modelo = std::string(pasta && *pasta ? pasta : "/tmp") + "/rovel-XXXXXX";

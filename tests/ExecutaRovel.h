@@ -31,6 +31,7 @@ struct TExecucao {
     // Run as this unprivileged uid:gid through setpriv (as root only).
     bool ComoNinguem = false;
     QString SaidaPara {}; // a file for standard output instead of a pipe
+    QIODevice::OpenMode ModoSaida = QIODevice::Truncate; // or Append
     QStringList Ambiente {}; // extra VAR=value
 };
 
@@ -45,7 +46,7 @@ inline TResultado ExecutaRovel(const TExecucao& E)
     rovel.setProcessEnvironment(ambiente);
     rovel.setWorkingDirectory(E.Pasta);
     if (!E.SaidaPara.isEmpty())
-        rovel.setStandardOutputFile(E.SaidaPara);
+        rovel.setStandardOutputFile(E.SaidaPara, E.ModoSaida);
     QStringList comando { QStringLiteral(ROVEL_EXE) };
     comando += E.Argumentos;
     if (!E.Shell.isEmpty())

@@ -114,6 +114,15 @@ TEST_F(SaidaSegura, StandardOutputTakesTheSolidAndStandardErrorTheLine)
         EXPECT_TRUE(r.erro.startsWith("(saída padrão): ")) << r.erro.toStdString();
     }
     EXPECT_EQ(Arquivos(), QStringList { "vaso.txt" });
+
+    // Appended to a file after what was there, 3MF's zip keeps its offsets.
+    Grava("acrescido.3mf", "cabecalho\n");
+    const QStringList argumentos { "--perfil", "vaso.txt", "--formato", "3mf" };
+    const TResultado r = Executa(TExecucao { .Argumentos = argumentos + QStringList { "--saida", "-" },
+        .SaidaPara = Caminho("acrescido.3mf"),
+        .ModoSaida = QIODevice::Append });
+    EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+    EXPECT_EQ(Le("acrescido.3mf"), "cabecalho\n" + Referencia(argumentos));
 }
 
 // A link another user put in a shared sticky folder (as in /tmp) could make
@@ -376,12 +385,14 @@ TEST_F(SaidaSegura, MessagesArePortugueseAndShowNoControlBytes)
         Grava("livre/protegido.stl", "anterior");
         ASSERT_EQ(chown(Caminho("livre/protegido.stl").toUtf8().constData(), 65534, 65534), 0);
         ASSERT_EQ(chmod(Caminho("livre/protegido.stl").toUtf8().constData(), 0444), 0);
-        const TResultado p = Executa(TExecucao {
-            .Argumentos = { "--perfil", "vaso.txt", "--saida", "livre/protegido.stl" }, .ComoNinguem = true });
+        const TResultado p
+            = Executa(TExecucao { .Argumentos = { "--perfil", "vaso.txt", "--saida", "livre/protegido.stl" },
+                .ComoNinguem = true });
         EXPECT_EQ(p.codigo, 1);
         EXPECT_TRUE(p.erro.contains("permissão negada")) << p.erro.toStdString();
         EXPECT_EQ(Le("livre/protegido.stl"), "anterior");
-        EXPECT_EQ(QDir(Caminho("livre")).entryList(QDir::Files | QDir::Hidden), QStringList { "protegido.stl" });
+        EXPECT_EQ(
+            QDir(Caminho("livre")).entryList(QDir::Files | QDir::Hidden), QStringList { "protegido.stl" });
     }
 }
 
