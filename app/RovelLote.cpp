@@ -56,8 +56,9 @@ gera o sólido de revolução e grava-o.
   --perfil ARQUIVO  o perfil: um ponto "X Y" (dois inteiros, em pixels da área
                     de desenho) por linha; linhas em branco e linhas que
                     começam com "#" são ignoradas
-  --perfis N        número de cópias do perfil em volta do eixo, de 1 em
-                    diante (padrão 10)
+  --perfis N        número de cópias do perfil em volta do eixo (padrão 10):
+                    de 1 em diante para txt, de 3 em diante para os formatos
+                    de malha (com menos, o sólido seria plano)
   --saida ARQUIVO   o arquivo a gravar (padrão points.TXT; points.stl,
                     points.obj, points.ply, points.3mf ou points.glb para os
                     outros formatos); "-" grava na saída padrão, e a linha
@@ -65,16 +66,22 @@ gera o sólido de revolução e grava-o.
   --formato F       txt: o mesmo "points.TXT" do botão Arquivar, gerado como
                     a janela o gera; stl: STL binário; obj: Wavefront OBJ;
                     ply: PLY binário; 3mf: pacote 3MF; glb: glTF 2.0 binário.
-                    Sem esta opção, o formato vem da extensão de --saida, e
-                    é txt nos outros casos
+                    Sem esta opção, o formato vem da extensão de --saida
+                    (txt quando não há extensão; uma extensão desconhecida
+                    é recusada)
   --inverter        inverte as faces, como "Inverter Normais" na janela
   --soldar          une os vértices que coincidem (os do eixo se repetem em
                     cada cópia, e os pontos repetidos do perfil), para uma
                     superfície fechada quando o perfil começa e termina no
-                    eixo
+                    eixo: o padrão nos formatos de malha; em txt, só com
+                    esta opção
+  --separar         o contrário de --soldar nos formatos de malha: um
+                    vértice por ponto do perfil e cópia
   --eixo y|z        o eixo do arquivo que fica para cima (o eixo de
-                    revolução): z para stl e 3mf, como os fatiadores esperam
-                    (o sólido em pé sobre a base); y para obj, ply e glb
+                    revolução): z para stl, 3mf, obj e ply, como os
+                    fatiadores (e, para ply, o Blender) esperam, com o
+                    sólido em pé sobre a base; y para glb, como o glTF
+                    manda
   --escala F        multiplica todas as coordenadas por F (um número maior que
                     zero, com ponto como separador decimal). Uma unidade do
                     desenho é um milímetro em stl e 3mf; glb usa metros, e
@@ -188,6 +195,7 @@ constexpr TOpcao Opcoes[] = {
     { "formato", "txt|stl|obj|ply|3mf|glb" },
     { "inverter", nullptr },
     { "soldar", nullptr },
+    { "separar", nullptr },
     { "eixo", "y|z" },
     { "escala", "F" },
     { "suave", nullptr },
@@ -359,12 +367,23 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
                 QStringLiteral("--formato espera txt, stl, obj, ply, 3mf ou glb, não \"%1\"")
                     .arg(valor("formato")));
         pedido.Formato = *f;
-    } else if (dada("saida")) {
-        pedido.Formato = FormatoDeNome(QFileInfo(valor("saida")).suffix()).value_or(Formatos[0]);
+    } else if (const QString extensao = dada("saida") ? QFileInfo(valor("saida")).suffix() : QString();
+               !extensao.isEmpty()) {
+        const auto f = FormatoDeNome(extensao);
+        if (!f)
+            return Erro(SaidaEntradaInvalida,
+                QStringLiteral("--saida \"%1\": a extensão \".%2\" não é de um formato do Rovel; use .txt, "
+                               ".stl, .obj, .ply, .3mf ou .glb, ou diga o formato com --formato")
+                    .arg(valor("saida"), extensao));
+        pedido.Formato = *f;
     }
     pedido.Saida = dada("saida") ? valor("saida") : QString::fromLatin1(pedido.Formato.SaidaPadrao);
     pedido.Inverte = dada("inverter");
-    pedido.Solda = dada("soldar");
+    if (dada("soldar") && dada("separar"))
+        return Erro(SaidaEntradaInvalida, QStringLiteral("--soldar e --separar não vão juntas") + dica);
+    // Welded, the mesh formats give a closed solid to every reader; the text
+    // file is the window's solid, as it is.
+    pedido.Solda = dada("soldar") || (pedido.Formato.Formato != TFormatoMalha::Texto && !dada("separar"));
     if (dada("eixo")) {
         const QString e = valor("eixo").toLower();
         if (e != QLatin1String("y") && e != QLatin1String("z"))
@@ -383,6 +402,11 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("--suave vale só para obj, ply e glb (%1 não guarda normais por vértice)")
                 .arg(QLatin1String(pedido.Formato.Nome)));
+    if (f != TFormatoMalha::Texto && pedido.Copias < 3)
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral("os formatos de malha pedem pelo menos 3 cópias (--perfis %1): com menos, o sólido "
+                           "seria plano, sem volume")
+                .arg(pedido.Copias));
     if (f == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("--eixo e --escala valem só para os formatos de malha, não para txt") + dica);
@@ -553,7 +577,6 @@ std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std:
             MedeArmazem(v);
             if (Pedido.Inverte)
                 v.Volume = -v.Volume;
-            v.Invertida = Pedido.Inverte;
             v.Autointersectante = PerfilAutointersectante(Pontos);
             return v;
         });
@@ -582,6 +605,35 @@ std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std:
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveMalha(E, formato, *malha); },
         [&] { return VerificaMalha(*malha); });
+}
+
+// What the file holds that the user may not expect, on standard error after
+// the result line: a surface through itself (whatever word the check gave),
+// points beyond the axis, a solid larger than a printer's bed.
+void Avisa(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, const TVerificacao& V)
+{
+    if (std::any_of(Pontos.begin(), Pontos.end(), [](const TPontoPerfil& P) { return P.X < 0; }))
+        Erro(0,
+            QStringLiteral("aviso: o perfil tem pontos com X negativo, do outro lado do eixo; girados, eles "
+                           "dão a mesma superfície que os do lado de cá"));
+    if (V.Autointersectante)
+        Erro(0,
+            QStringLiteral("aviso: o perfil cruza a si mesmo ou o eixo; a superfície gravada em \"%1\" passa "
+                           "através de si mesma")
+                .arg(Pedido.NomeSaida()));
+    // Slicers take a unit as a millimetre; common printers build within
+    // about this much.
+    constexpr double MesaComum = 300;
+    const TFormatoMalha f = Pedido.Formato.Formato;
+    const double maior = std::max({ V.Caixa.Max.x - V.Caixa.Min.x, V.Caixa.Max.y - V.Caixa.Min.y,
+        V.Caixa.Max.z - V.Caixa.Min.z });
+    if ((f == TFormatoMalha::Stl || f == TFormatoMalha::Tmf) && maior > MesaComum)
+        Erro(0,
+            QStringLiteral("nota: o sólido mede %1 mm na maior dimensão, mais que a mesa de uma impressora "
+                           "comum (cerca de %2 mm); --escala %3 o deixa com %2 mm")
+                .arg(QString::number(maior, 'g', 6))
+                .arg(MesaComum)
+                .arg(QString::number(Pedido.Escala.value_or(1) * MesaComum / maior, 'g', 3)));
 }
 
 std::variant<std::vector<TPontoPerfil>, int> LePerfilLote(const TPedido& Pedido, uint64_t Disponivel)
@@ -629,12 +681,7 @@ int Executa(const TPedido& Pedido)
     // With the solid on standard output, the line goes beside the messages.
     Escreve(
         Pedido.SaidaPadrao ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
-    if (v.Palavra() == QLatin1String("autointersectante"))
-        Erro(0,
-            QStringLiteral(
-                "aviso: o perfil cruza a si mesmo; a superfície gravada em \"%1\" passa através de "
-                "si mesma")
-                .arg(Pedido.NomeSaida()));
+    Avisa(Pedido, pontos, v);
     return ConcluiSaidaPadrao(0);
 }
 

@@ -19,6 +19,7 @@ PERFIS = {
     "tubo": [(60, 50), (60, 0), (60, -50)],
     "repetidos": [(0, 80), (40, 80), (40, 80), (70, 0), (40, -80), (0, -80)],
     "anel": [(50, 10), (70, 10), (70, -10), (50, -10), (50, 10)],
+    "abajur_subindo": [(60, 0), (40, 60), (30, 90)],
     "onda": [(100 + round(50 * __import__("math").sin(i / 37)), 500 - i) for i in range(1000)],
 }
 falhas = 0
@@ -32,8 +33,9 @@ with tempfile.TemporaryDirectory() as pasta:
                 for soldar in ((False,) if formato == "txt" else (False, True)):
                     a, b = os.path.join(pasta, "rovel"), os.path.join(pasta, "regua")
                     extra = ["--soldar"] if soldar else []
+                    separar = ["--separar"] if formato != "txt" and not soldar else []
                     subprocess.run([ROVEL, "--perfil", perfil, "--perfis", str(copias), "--formato", formato,
-                                    "--saida", a, *extra], check=True, capture_output=True)
+                                    "--saida", a, *extra, *separar], check=True, capture_output=True)
                     subprocess.run([REGUA, "--" + formato, perfil, str(copias), b, *extra], check=True)
                     with open(a, "rb") as fa, open(b, "rb") as fb:
                         if fa.read() != fb.read():

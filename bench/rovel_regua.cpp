@@ -10,8 +10,10 @@
 // the accumulated angle in long double, the 0.1 area test in double. The
 // mesh files are the file mesh: each copy's angle from its number (quarter
 // turns exact), only exactly degenerate triangles dropped, only used
-// vertices written, a closed profile turned outward, STL with Z up, and with
-// --soldar the axis points and repeated points joined.
+// vertices written, a closed profile turned outward and an open one away
+// from the axis, Z up, and with --soldar the axis points and repeated points
+// joined (rovel's default for the mesh formats; --separar there is this
+// program without --soldar).
 //
 //   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar]
 #include <array>
@@ -212,7 +214,7 @@ struct TMalha {
 };
 
 // The file mesh.
-TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda, bool ZParaCima)
+TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda)
 {
     const long np = static_cast<long>(Perfil.size());
     std::vector<double> cs(static_cast<std::size_t>(Copias)), sn(cs.size());
@@ -272,17 +274,19 @@ TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda, boo
         if (numero[k] == 0) {
             numero[k] = proximo++;
             const TPonto p = ponto(long(k) % np, long(k) / np);
-            m.v.push_back(ZParaCima ? TPonto { p.x, -p.z, p.y } : p);
+            m.v.push_back(TPonto { p.x, -p.z, p.y }); // Z up
         }
     for (TTri& t : m.t)
         t = { numero[std::size_t(t.a)], numero[std::size_t(t.b)], numero[std::size_t(t.c)] };
 
     // A closed profile (both ends on the axis, or ending where it began)
-    // faces outward: positive volume, from the coordinates as written.
+    // faces outward: positive volume, from the coordinates as written. An
+    // open one faces away from the axis: its faces' normals, weighted by
+    // area, point along the direction from the axis at their centres.
     const bool fechado = np >= 2
         && ((Perfil.front().x == 0 && Perfil.back().x == 0)
             || (Perfil.front().x == Perfil.back().x && Perfil.front().y == Perfil.back().y));
-    long double volume = 0;
+    long double volume = 0, fluxo = 0;
     for (const TTri& t : m.t) {
         auto f = [&m](int32_t I) {
             const TPonto& p = m.v[std::size_t(I)];
@@ -292,8 +296,11 @@ TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda, boo
         const auto a = f(t.a), b = f(t.b), c = f(t.c);
         volume += a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2])
             + a[2] * (b[0] * c[1] - b[1] * c[0]);
+        const double u[] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] }, w[] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
+        const double n[] = { u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0] };
+        fluxo += (a[0] + b[0] + c[0]) * n[0] + (a[1] + b[1] + c[1]) * n[1];
     }
-    if (fechado && volume < 0)
+    if (fechado ? volume < 0 : fluxo < 0)
         for (TTri& t : m.t)
             std::swap(t.a, t.c);
     return m;
@@ -385,7 +392,7 @@ int main(int argc, char* argv[])
         GravaTexto(perfil, copias, saida);
         return 0;
     }
-    const TMalha malha = GeraMalha(perfil, copias, solda, formato == "--stl");
+    const TMalha malha = GeraMalha(perfil, copias, solda);
     TSaida saida(argv[4]);
     if (formato == "--stl")
         GravaStl(malha, saida);

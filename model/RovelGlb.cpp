@@ -139,6 +139,9 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     material.pbrMetallicRoughness.baseColorFactor = { Linear(Cor.R), Linear(Cor.G), Linear(Cor.B), 1.0 };
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = 0.8;
+    // An open surface (a lampshade, a bowl) is seen from both sides: a
+    // viewer would otherwise cull the faces turned away from it.
+    material.doubleSided = !Malha.Fechavel();
     modelo.materials.push_back(material);
 
     tinygltf::Primitive primitiva;

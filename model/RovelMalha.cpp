@@ -401,7 +401,6 @@ TVerificacao VerificaMalha(const TMalhaArquivo& Malha)
     r.Volume = Malha.Volume();
     r.Caixa = Malha.Caixa();
     r.Autointersectante = Malha.Autointersectante();
-    r.Invertida = Malha.Invertida();
     return r;
 }
 
@@ -438,10 +437,9 @@ QString TVerificacao::Palavra() const
         return QStringLiteral("aberta");
     if (Autointersectante)
         return QStringLiteral("autointersectante");
-    const double orientado = Invertida ? -Volume : Volume;
-    if (orientado > 0)
+    if (Volume > 0)
         return QStringLiteral("fechada");
-    if (orientado < 0)
+    if (Volume < 0)
         return QStringLiteral("invertida");
     // Closed with no volume: the surface lies folded onto itself.
     return QStringLiteral("autointersectante");
@@ -450,9 +448,12 @@ QString TVerificacao::Palavra() const
 QString TVerificacao::Texto() const
 {
     auto n = [](double V) { return QString::number(V, 'g', 7); };
+    // An open surface encloses nothing: any figure would depend only on where
+    // the origin lies.
+    const QString volume = ArestasBorda == 0 ? QStringLiteral("volume %1, ").arg(n(Volume)) : QString();
     return QStringLiteral(
         "%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, "
-        "%5 vértices não-manifold, %6 componentes, volume %7, caixa [%8, %9] x [%10, %11] x "
+        "%5 vértices não-manifold, %6 componentes, %7caixa [%8, %9] x [%10, %11] x "
         "[%12, %13], %14")
         .arg(NumVertices)
         .arg(NumTriangulos)
@@ -460,7 +461,7 @@ QString TVerificacao::Texto() const
         .arg(ArestasNaoManifold)
         .arg(VerticesNaoManifold)
         .arg(Componentes)
-        .arg(n(Volume), n(Caixa.Min.x), n(Caixa.Max.x), n(Caixa.Min.y), n(Caixa.Max.y), n(Caixa.Min.z),
+        .arg(volume, n(Caixa.Min.x), n(Caixa.Max.x), n(Caixa.Min.y), n(Caixa.Max.y), n(Caixa.Min.z),
             n(Caixa.Max.z), Palavra());
 }
 
@@ -568,7 +569,10 @@ void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha)
 
 TEixo EixoPadrao(TFormatoMalha Formato)
 {
-    return Formato == TFormatoMalha::Stl || Formato == TFormatoMalha::Tmf ? TEixo::Z : TEixo::Y;
+    // glTF is Y-up by its specification. The others are read as Z-up by the
+    // slicers (PrusaSlicer lays a Y-up OBJ on its side) and, for PLY, by
+    // Blender, which turns no PLY's axes.
+    return Formato == TFormatoMalha::Glb ? TEixo::Y : TEixo::Z;
 }
 
 double EscalaPadrao(TFormatoMalha Formato)

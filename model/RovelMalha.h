@@ -151,13 +151,11 @@ struct TVerificacao {
     int64_t Componentes = 0;
 
     // What the mesh's geometry adds, set by whoever knows it: the signed
-    // volume and the bounding box in the file's units, whether the profile
-    // crosses itself, and whether the faces were reversed on request (the
-    // volume of a closed surface is then negative).
+    // volume and the bounding box in the file's units, and whether the
+    // profile crosses itself.
     double Volume = 0;
     TCaixa Caixa;
     bool Autointersectante = false;
-    bool Invertida = false;
 
     // No boundary and no non-manifold edge: every edge joins exactly two
     // faces that agree on their orientation.
@@ -165,11 +163,12 @@ struct TVerificacao {
     int64_t Euler() const { return NumVertices - NumArestas + NumTriangulos; }
     // One word for the surface: "vazia" (no triangles), "não-manifold",
     // "aberta" (boundary edges), "autointersectante", "invertida" (closed,
-    // but its volume has the sign of faces pointing in) or "fechada".
+    // its faces pointing in, whether drawn so or reversed on request) or
+    // "fechada".
     QString Palavra() const;
     // "V vértices, T triângulos, B arestas de borda, N arestas não-manifold,
     // M vértices não-manifold, C componentes, volume X, caixa [..] x [..] x
-    // [..], palavra".
+    // [..], palavra", with no volume when there are boundary edges.
     QString Texto() const;
 };
 

@@ -111,6 +111,26 @@ TCaixa CaixaDe(const std::vector<TPosicao>& P)
     return caixa;
 }
 
+// How much the faces point away from the axis of revolution: each face's
+// normal, weighted by its area, against the direction from the axis at its
+// centre. Positive when an open surface faces outward.
+double FluxoRadial(const std::vector<TPosicao>& P, const std::vector<TTriangulo>& T, TEixo Eixo)
+{
+    long double soma = 0;
+    for (const TTriangulo& t : T) {
+        const TPosicao& a = P[static_cast<std::size_t>(t.V1)];
+        const TPosicao& b = P[static_cast<std::size_t>(t.V2)];
+        const TPosicao& c = P[static_cast<std::size_t>(t.V3)];
+        const double ux = double { b.x } - a.x, uy = double { b.y } - a.y, uz = double { b.z } - a.z;
+        const double wx = double { c.x } - a.x, wy = double { c.y } - a.y, wz = double { c.z } - a.z;
+        const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
+        const double rx = double { a.x } + b.x + c.x;
+        soma += Eixo == TEixo::Z ? rx * nx + (double { a.y } + b.y + c.y) * ny
+                                 : rx * nx + (double { a.z } + b.z + c.z) * nz;
+    }
+    return static_cast<double>(soma);
+}
+
 void InverteTodos(std::vector<TTriangulo>& T)
 {
     for (TTriangulo& t : T)
@@ -200,14 +220,15 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
     malha.caixa = CaixaDe(malha.posicoes);
     malha.fechavel = PerfilFechado(Perfil);
     malha.autointersectante = PerfilAutointersectante(Perfil);
-    if (malha.fechavel && malha.volume < 0) {
+    // A closed solid points out of itself; an open surface (a lampshade, a
+    // bowl, a tube) away from the axis, whichever way it was drawn.
+    if (malha.fechavel ? malha.volume < 0 : FluxoRadial(malha.posicoes, tris, Opcoes.Eixo) < 0) {
         InverteTodos(tris);
         malha.volume = -malha.volume;
     }
     if (Opcoes.Inverte) {
         InverteTodos(tris);
         malha.volume = -malha.volume;
-        malha.invertida = true;
     }
     if (Opcoes.Suave)
         malha.CalculaNormaisSuaves(Perfil, pontoDoVertice, faixas);
@@ -347,14 +368,22 @@ struct TSegmento {
     int32_t MaxY() const { return std::max(A.Y, B.Y); }
 };
 
+// S and T cross, or touch somewhere off the axis: a contact on the axis is a
+// point of the solid's axis, where the surfaces turned from two parts of the
+// profile meet without passing through each other.
 bool SeTocam(const TSegmento& S, const TSegmento& T)
 {
     const int o1 = Orientacao(S.A, S.B, T.A), o2 = Orientacao(S.A, S.B, T.B);
     const int o3 = Orientacao(T.A, T.B, S.A), o4 = Orientacao(T.A, T.B, S.B);
     if (o1 * o2 < 0 && o3 * o4 < 0)
         return true;
-    return (o1 == 0 && Entre(S.A, S.B, T.A)) || (o2 == 0 && Entre(S.A, S.B, T.B))
-        || (o3 == 0 && Entre(T.A, T.B, S.A)) || (o4 == 0 && Entre(T.A, T.B, S.B));
+    // Otherwise they meet, if at all, at an end of one lying on the other;
+    // an overlap of collinear segments has such an end off the axis unless
+    // it lies on the axis itself.
+    const auto contato = [](int O, const TSegmento& Em, const TPontoPerfil& P) {
+        return O == 0 && P.X != 0 && Entre(Em.A, Em.B, P);
+    };
+    return contato(o1, S, T.A) || contato(o2, S, T.B) || contato(o3, T, S.A) || contato(o4, T, S.B);
 }
 
 // Neighbours S then T (S.B is T.A) overlap beyond their common point when T
@@ -379,17 +408,26 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
     if (direita && esquerda)
         return true;
 
-    // The closed loop, or the open polyline, without zero-length segments.
-    std::vector<TSegmento> seg;
+    // The polyline without zero-length segments, numbered in order; then
+    // without the runs along the axis, which turn into no surface (the
+    // stretch of axis that closes a profile with both ends on it included).
+    std::vector<TSegmento> todos;
     for (std::size_t i = 0; i + 1 < Perfil.size(); ++i)
         if (Perfil[i] != Perfil[i + 1])
-            seg.push_back({ Perfil[i], Perfil[i + 1] });
-    const bool fechado = PerfilFechado(Perfil);
-    if (fechado && Perfil.back() != Perfil.front())
-        seg.push_back({ Perfil.back(), Perfil.front() });
+            todos.push_back({ Perfil[i], Perfil[i + 1] });
+    const bool laco = Perfil.size() > 1 && Perfil.back() == Perfil.front();
+    std::vector<TSegmento> seg;
+    std::vector<std::size_t> numero;
+    for (std::size_t i = 0; i < todos.size(); ++i)
+        if (todos[i].A.X != 0 || todos[i].B.X != 0) {
+            seg.push_back(todos[i]);
+            numero.push_back(i);
+        }
     const std::size_t m = seg.size();
+    // Neighbours share an end: consecutive in the polyline, or its first and
+    // last segments when it ends where it began.
     auto vizinhos = [&](std::size_t S, std::size_t T) {
-        return T == S + 1 || (fechado && m > 2 && S == 0 && T == m - 1);
+        return numero[T] == numero[S] + 1 || (laco && todos.size() > 2 && numero[S] == 0 && numero[T] == todos.size() - 1);
     };
 
     // Only segments whose heights overlap can meet: sorted by their lowest
@@ -402,7 +440,7 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
     for (std::size_t a = 0; a < m; ++a)
         for (std::size_t b = a + 1; b < m && seg[ordem[b]].MinY() <= seg[ordem[a]].MaxY(); ++b) {
             const std::size_t s = std::min(ordem[a], ordem[b]), t = std::max(ordem[a], ordem[b]);
-            if (t == s + 1           ? Dobram(seg[s], seg[t])
+            if (numero[t] == numero[s] + 1 ? Dobram(seg[s], seg[t])
                     : vizinhos(s, t) ? Dobram(seg[t], seg[s])
                                      : SeTocam(seg[s], seg[t]))
                 return true;

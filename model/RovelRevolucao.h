@@ -8,7 +8,7 @@
 // slicer or a renderer needs neither: here a triangle is dropped only when it
 // is truly degenerate (two corners the same vertex, or exactly zero area),
 // only the vertices some triangle uses are kept, a closed solid is turned
-// outward, and the coordinates are put on the axes and in the units the
+// outward and an open surface away from the axis, and the coordinates are put on the axes and in the units the
 // file's readers expect. The store and the text export are not touched.
 #pragma once
 
@@ -31,7 +31,8 @@ struct TOpcoesMalha {
     // coordinates become one vertex per copy. Without it there is one vertex
     // per profile point and copy.
     bool Solda = false;
-    // Reverses every face (after turning a closed solid outward).
+    // Reverses every face (after turning a closed solid outward, or an open
+    // surface away from the axis).
     bool Inverte = false;
     TEixo Eixo = TEixo::Z;
     // Multiplies every coordinate (a drawing unit is a millimetre at 1).
@@ -80,7 +81,6 @@ public:
     // True when the profile, closed along the axis, crosses or touches itself:
     // the surface then passes through itself.
     bool Autointersectante() const { return autointersectante; }
-    bool Invertida() const { return invertida; }
     // The unit normal of triangle T, from its corners' positions in the
     // written winding: the zero vector for a face too thin for floats.
     TVertice NormalDaFace(const TTriangulo& T) const;
@@ -107,7 +107,6 @@ private:
     TCaixa caixa;
     bool fechavel = false;
     bool autointersectante = false;
-    bool invertida = false;
     std::vector<TPosicao> normais;
     std::vector<int32_t> verticeDaNormal;
     std::vector<TTriangulo> cantosNormais;
@@ -118,11 +117,11 @@ private:
 bool PerfilFechado(std::span<const TPontoPerfil> Perfil);
 
 // True when the profile crosses or touches itself, checked in the plane,
-// segment against segment: the profile's own segments and, when it closes
-// along the axis, the stretch of axis between its ends. A profile with points
-// on both sides of the axis crosses itself too (turned, it passes through the
-// axis). Two neighbouring segments meet only at their common point; folding
-// back over each other counts as touching.
+// segment against segment, exactly. Runs along the axis make no surface and
+// are left out, and a contact on the axis is a point of the axis, not a
+// crossing. A profile with points on both sides of the axis crosses itself
+// (turned, it passes through the axis). Two neighbouring segments meet only
+// at their common point; folding back over each other counts as touching.
 bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil);
 
 } // namespace RovelUnit

@@ -49,6 +49,7 @@ FORMAS = {
     "anel": ([(50, 10), (70, 10), (70, -10), (50, -10), (50, 10)], 36, "fechada", 0, None, False),
     "cone": ([(0, 100), (80, -100), (0, -100)], 36, "fechada", 2, None, False),
     "tubo": ([(60, 50), (60, 0), (60, -50)], 36, "aberta", 0, None, False),
+    "abajur_subindo": ([(60, 0), (40, 60), (30, 90)], 36, "aberta", 0, None, False),
     "junto_ao_eixo": ([(0, 100), (40, 100), (40, 40), (1, 1), (0, 0)], 360, "fechada", 2, None, False),
     "pinca": ([(0, 100), (40, 100), (40, 20), (0, 0), (40, -20), (40, -100), (0, -100)], 36, "não-manifold", 3,
               None, False),
@@ -56,11 +57,14 @@ FORMAS = {
               None, False),
     "esfera_grande": (esfera(10000, 4000), 360, "fechada", 2, volume_esfera(4000), True),
 }
-# Profiles that make no triangle: refused, nothing written.
-VAZIAS = {"um_ponto": ([(30, 0)], 36), "eixo": ([(0, 50), (0, -50)], 36), "uma_copia": (esfera(9, 50), 1)}
+# Profiles that make no triangle, or no volume: refused with the reason,
+# nothing written.
+VAZIAS = {"um_ponto": ([(30, 0)], 36, "vazia"), "eixo": ([(0, 50), (0, -50)], 36, "vazia"),
+          "uma_copia": (esfera(9, 50), 1, "pelo menos 3 cópias"), "duas_copias": (esfera(9, 50), 2, "pelo menos 3 cópias")}
 
+# An open surface (boundary edges) is given no volume.
 LINHA = re.compile(r"(.*): (\d+) vértices, (\d+) triângulos, (\d+) arestas de borda, (\d+) arestas não-manifold, "
-                   r"(\d+) vértices não-manifold, (\d+) componentes, volume (\S+), caixa \[(\S+), (\S+)\] x "
+                   r"(\d+) vértices não-manifold, (\d+) componentes, (?:volume (\S+), )?caixa \[(\S+), (\S+)\] x "
                    r"\[(\S+), (\S+)\] x \[(\S+), (\S+)\], (\S+)\n")
 
 
@@ -76,7 +80,7 @@ def linha(r, argumentos):
         return None
     g = m.groups()
     return {"V": int(g[1]), "F": int(g[2]), "borda": int(g[3]), "nao_manifold": int(g[4]), "vnm": int(g[5]),
-            "componentes": int(g[6]), "volume": float(g[7]), "caixa": [float(x) for x in g[8:14]], "palavra": g[14]}
+            "componentes": int(g[6]), "volume": None if g[7] is None else float(g[7]), "caixa": [float(x) for x in g[8:14]], "palavra": g[14]}
 
 
 def examina(pontos, triangulos):
@@ -147,10 +151,31 @@ def confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, 
         confere((m["V"], m["borda"], m["nao_manifold"]) == (l["V"], l["borda"], l["nao_manifold"]), caso)
     if soldar:
         confere(m["V"] - m["E"] + m["F"] == euler, caso)
-    confere(abs(m["volume"] - l["volume"]) <= 1e-4 * abs(l["volume"]) + 1e-6, caso)
+    confere((l["volume"] is None) == (l["borda"] > 0), caso)
+    if l["volume"] is not None:
+        confere(abs(m["volume"] - l["volume"]) <= 1e-4 * abs(l["volume"]) + 1e-6, caso)
     if volume_solido and soldar:
         esperado = -volume_solido if inverter else volume_solido
         confere(abs(m["volume"] - esperado) < 0.02 * volume_solido, caso)
+
+
+def confere_longe_do_eixo(caminho, inverter, caso):
+    """An open surface, read back: every face points away from the axis (Z),
+    or every one towards it when reversed on request."""
+    malha = meshio.read(caminho)
+    p, t = malha.points, malha.cells[0].data
+    n = numpy.cross(p[t[:, 1]] - p[t[:, 0]], p[t[:, 2]] - p[t[:, 0]])
+    centro = p[t].mean(axis=1)
+    radial = n[:, 0] * centro[:, 0] + n[:, 1] * centro[:, 1]
+    confere(bool((radial < 0).all() if inverter else (radial > 0).all()), f"{caso}: faces towards the axis")
+
+
+def json_glb(caminho):
+    """The JSON chunk of a binary glTF."""
+    with open(caminho, "rb") as f:
+        dados = f.read()
+    tamanho = int.from_bytes(dados[12:16], "little")
+    return json.loads(dados[20:20 + tamanho])
 
 
 def valida_glb(arquivos):
@@ -177,18 +202,21 @@ with tempfile.TemporaryDirectory() as pasta:
         for formato, soldar, inverter in combinacoes:
             saida = f"{nome}_{soldar}_{inverter}.{formato}"
             args = ["--perfil", nome + ".txt", "--perfis", str(copias), "--saida", saida]
-            args += ["--soldar"] * soldar + ["--inverter"] * inverter
+            # Welded is the default; --separar gives one vertex per profile
+            # point and copy.
+            args += ["--separar"] * (not soldar) + ["--inverter"] * inverter
             l = linha(executa(pasta, *args), args)
             if not l:
                 continue
             caminho = os.path.join(pasta, saida)
             caso = f"{saida}: printed {l}"
             if soldar:
-                confere(l["palavra"] == palavra, caso)
+                esperada = "invertida" if inverter and palavra == "fechada" else palavra
+                confere(l["palavra"] == esperada, caso)
                 if volume_solido:
                     escala = 1e-9 if formato == "glb" else 1
                     confere(abs(abs(l["volume"]) - volume_solido * escala) < 0.02 * volume_solido * escala, caso)
-            em_pe = formato in ("stl", "3mf")
+            em_pe = formato != "glb"
             if em_pe:
                 confere(abs(l["caixa"][5] - l["caixa"][4] - altura) < 1e-3 * altura, caso + " (height on Z)")
             if formato in ("stl", "obj", "ply") and not grande:
@@ -203,8 +231,12 @@ with tempfile.TemporaryDirectory() as pasta:
                     confere(abs(a["volume"] - abs(l["volume"])) < 1e-4 * abs(l["volume"]), f"{saida}: admesh {a}")
             if formato in ("stl", "obj", "3mf") and soldar and not inverter and l["palavra"] == "fechada":
                 confere_prusa(caminho, l, altura, em_pe)
+            if palavra == "aberta" and soldar and formato in ("stl", "obj", "ply"):
+                confere_longe_do_eixo(caminho, inverter, caso)
             if formato == "glb":
                 glbs.append(caminho)
+                confere(json_glb(caminho)["materials"][0].get("doubleSided", False) == (palavra == "aberta"),
+                        f"{caso}: doubleSided")
 
     # Smooth normals: the readers take the normals, and the validator the file.
     for nome in ("vaso", "esfera_sobe", "cone"):
@@ -230,13 +262,13 @@ with tempfile.TemporaryDirectory() as pasta:
             normais = numpy.column_stack([malha.point_data[k] for k in ("nx", "ny", "nz")])
             confere(numpy.allclose(numpy.linalg.norm(normais, axis=1), 1, atol=1e-5), f"{saida}: normals {normais[:3]}")
 
-    for nome, (perfil, copias) in VAZIAS.items():
+    for nome, (perfil, copias, motivo) in VAZIAS.items():
         with open(os.path.join(pasta, nome + ".txt"), "w") as f:
             f.write("".join(f"{x} {y}\n" for x, y in perfil))
         for formato in ("stl", "obj", "ply", "3mf", "glb"):
             saida = f"{nome}.{formato}"
             r = executa(pasta, "--perfil", nome + ".txt", "--perfis", str(copias), "--soldar", "--saida", saida)
-            confere(r.returncode == 2 and "vazia" in r.stderr and not os.path.exists(os.path.join(pasta, saida)),
+            confere(r.returncode == 2 and motivo in r.stderr and not os.path.exists(os.path.join(pasta, saida)),
                     f"{saida}: exit {r.returncode}, {r.stdout!r} {r.stderr!r}")
 
     for arquivo, erros, avisos, mensagens in valida_glb(glbs):

@@ -21,7 +21,7 @@ TEST_F(Lote, WritesTheSameTextFileAsTheWindow)
     EXPECT_EQ(r.erro, "");
     EXPECT_EQ(r.saida,
         "points.TXT: 8 vértices, 8 triângulos, 8 arestas de borda, 0 arestas não-manifold, 0 vértices "
-        "não-manifold, 1 componentes, volume 213333.3, caixa [-40, 40] x [-50, 50] x [-40, 40], aberta\n");
+        "não-manifold, 1 componentes, caixa [-40, 40] x [-50, 50] x [-40, 40], aberta\n");
     QFile exemplo(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT"));
     ASSERT_TRUE(exemplo.open(QIODevice::ReadOnly));
     EXPECT_EQ(Le("points.TXT"), exemplo.readAll());
@@ -56,7 +56,7 @@ TEST_F(Lote, FormatAndNameFollowEachOther)
         { { "--formato", "obj" }, "points.obj", "# Rovel" },
         { { "--formato", "stl" }, "points.stl", "Rovel: solido" },
         { { "--formato", "txt", "--saida", "c.stl" }, "c.stl", "OBJETO GERADO PELO ROVEL\r\n" },
-        { { "--saida", "d.dat" }, "d.dat", "OBJETO GERADO PELO ROVEL\r\n" },
+        { { "--saida", "d" }, "d", "OBJETO GERADO PELO ROVEL\r\n" },
         { { "--saida", "e.3mf" }, "e.3mf", "PK\x03\x04" },
         { { "--formato", "GLB" }, "points.glb", "glTF" },
     };
@@ -133,7 +133,8 @@ TEST_F(Lote, AxisAndScaleFollowTheFormat)
     } casos[] = {
         { { "--saida", "a.stl" }, "caixa [-40, 40] x [-40, 40] x [-50, 150]" },
         { { "--saida", "a.3mf" }, "caixa [-40, 40] x [-40, 40] x [-50, 150]" },
-        { { "--saida", "a.obj" }, "caixa [-40, 40] x [-50, 150] x [-40, 40]" },
+        { { "--saida", "a.obj" }, "caixa [-40, 40] x [-40, 40] x [-50, 150]" },
+        { { "--saida", "a.ply" }, "caixa [-40, 40] x [-40, 40] x [-50, 150]" },
         { { "--saida", "a.glb" }, "caixa [-0.04, 0.04] x [-0.05, 0.15] x [-0.04, 0.04]" },
         { { "--saida", "a.stl", "--eixo", "y", "--escala", "2" },
             "caixa [-80, 80] x [-100, 300] x [-80, 80]" },
@@ -198,8 +199,12 @@ const TCasoRuim CasosRuins[] = {
         "grande demais" },
     { "empty mesh of one point", "30 0\n", { "--perfil", "perfil.txt" }, "malha vazia" },
     { "empty mesh on the axis", "0 50\n0 -50\n", { "--perfil", "perfil.txt" }, "malha vazia" },
-    { "empty mesh of one copy", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--perfis", "1" },
-        "malha vazia" },
+    { "mesh of one copy", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--perfis", "1" },
+        "pelo menos 3 cópias" },
+    { "mesh of two copies", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--perfis", "2" },
+        "pelo menos 3 cópias" },
+    { "unknown extension", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--saida", "d.dat" }, "\".dat\" não é" },
+    { "weld and split", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--soldar", "--separar" }, "não vão juntas" },
     { "unknown axis", "1 2\n", { "--perfil", "perfil.txt", "--eixo", "x" }, "--eixo" },
     { "scale zero", "1 2\n", { "--perfil", "perfil.txt", "--escala", "0" }, "--escala" },
     { "scale negative", "1 2\n", { "--perfil", "perfil.txt", "--escala", "-2" }, "--escala" },
@@ -217,7 +222,8 @@ TEST_P(LoteRuim, ExitsWithTwoAndWritesNothing)
     if (caso.perfil)
         Grava("perfil.txt", caso.perfil);
     const QStringList antes = Arquivos();
-    const TResultado r = Executa(caso.argumentos + QStringList { "--saida", "saida.stl" });
+    const QStringList saida = caso.argumentos.contains("--saida") ? QStringList() : QStringList { "--saida", "saida.stl" };
+    const TResultado r = Executa(caso.argumentos + saida);
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erro.startsWith("rovel: ")) << r.erro.toStdString();
     EXPECT_TRUE(r.erro.contains(QString::fromUtf8(caso.mensagem))) << r.erro.toStdString();

@@ -52,7 +52,7 @@ private slots:
     void exportDialogOffersTheFormatsAndTheWeld();
     void exportWritesTheChosenFormat_data();
     void exportWritesTheChosenFormat();
-    void exportFacesTheWayTheViewShows();
+    void exportFacesOutwardWhateverTheView();
     void exportKeepsTheColour();
     void exportNeedsTriangles();
     void cancelledExportWritesNothing();
@@ -83,9 +83,9 @@ private:
         PerfilFechado();
         form->BtGeraFaces->click();
     }
-    void Exporta(const QString& Nome, TFormatoMalha Formato, bool Solda)
+    void Exporta(const QString& Nome, TFormatoMalha Formato, bool Solda, bool Inverte = false)
     {
-        escolhaMalha = TEscolhaMalha { dir.filePath(Nome), Formato, Solda };
+        escolhaMalha = TEscolhaMalha { dir.filePath(Nome), Formato, Solda, Inverte };
         form->ExportarMalha->trigger();
     }
     QByteArray Le(const QString& Nome) const
@@ -187,10 +187,13 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
     QFETCH(QString, arquivo);
     QFETCH(int, formato);
     QStringList filtros;
+    QList<bool> caixasAoAbrir;
     QTimer::singleShot(0, this, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
                 filtros = d->nameFilters();
+                for (const QCheckBox* c : d->findChildren<QCheckBox*>())
+                    caixasAoAbrir << c->isChecked();
                 if (auto* tipos = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
                     tipos->setCurrentIndex(tipo);
                     emit tipos->activated(tipo);
@@ -207,7 +210,10 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
     QCOMPARE(filtros,
         QStringList({ "STL binário (*.stl)", "Wavefront OBJ (*.obj)", "PLY binário (*.ply)", "3MF (*.3mf)",
             "glTF binário (*.glb)" }));
+    // Welded, not reversed, until the user says otherwise.
+    QCOMPARE(caixasAoAbrir, QList<bool>({ true, false }));
     QVERIFY(escolha);
+    QVERIFY(!escolha->Inverte);
     QCOMPARE(escolha->Arquivo, dir.filePath(arquivo));
     QCOMPARE(int(escolha->Formato), formato);
     QCOMPARE(escolha->Solda, solda);
@@ -227,13 +233,12 @@ void MalhaJanelaTest::exportWritesTheChosenFormat_data()
     // welded, each copy keeps its own, and the poles stay open.
     const QString soldada = "22 vértices, 40 triângulos, 0 arestas de borda, 0 arestas não-manifold";
     const QString aberta = "40 vértices, 40 triângulos, 40 arestas de borda, 0 arestas não-manifold";
-    // Z up for the slicers' formats, Y up for the others.
+    // Z up for the slicers' formats, Y up for glTF.
     const QString emPe = "caixa [-60, 60] x [-57.06339, 57.06339] x [-100, 100], fechada";
-    const QString deitada = "caixa [-60, 60] x [-100, 100] x [-57.06339, 57.06339], fechada";
     QTest::newRow("stl welded") << stl << true << QByteArray("Rovel: solido") << soldada << emPe;
     QTest::newRow("stl") << stl << false << QByteArray("Rovel: solido") << aberta << ", aberta";
-    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << soldada << deitada;
-    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << soldada << deitada;
+    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << soldada << emPe;
+    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << soldada << emPe;
     QTest::newRow("ply") << ply << false << QByteArray("ply\n") << aberta << ", aberta";
     QTest::newRow("3mf welded") << tmf << true << QByteArray("PK\x03\x04") << soldada << emPe;
     QTest::newRow("glb welded") << glb << true << QByteArray("glTF") << soldada
@@ -259,7 +264,11 @@ void MalhaJanelaTest::exportWritesTheChosenFormat()
 
 // A closed solid goes out facing outward, however the profile was drawn;
 // "Inverter Normais" turns it inward, as the view shows it.
-void MalhaJanelaTest::exportFacesTheWayTheViewShows()
+// A closed solid is written facing out, whether or not the view's "Inverter
+// Normais" is ticked (it says how the view lights the solid, and a solid
+// drawn from the bottom up looks right only with it); reversing the file is
+// the dialog's own choice.
+void MalhaJanelaTest::exportFacesOutwardWhateverTheView()
 {
     // Drawn from the bottom up, the opposite of Gera's profile.
     Clica(0, 243);
@@ -267,19 +276,22 @@ void MalhaJanelaTest::exportFacesTheWayTheViewShows()
     Clica(60, 92);
     Clica(0, 42);
     form->BtGeraFaces->click();
-    for (const bool inverte : { false, true }) {
-        form->Inverte->setChecked(inverte);
-        Exporta("malha.stl", TFormatoMalha::Stl, true);
-        const QByteArray stl = Le("malha.stl");
-        QCOMPARE(stl.size(), 84 + 50 * 40);
-        for (qsizetype p = 84; p < stl.size(); p += 50) {
-            float v[12];
-            std::memcpy(v, stl.constData() + p, sizeof v);
-            const float fora
-                = v[0] * (v[3] + v[6] + v[9]) + v[1] * (v[4] + v[7] + v[10]) + v[2] * (v[5] + v[8] + v[11]);
-            QCOMPARE(fora > 0, !inverte);
+    for (const bool vistaInvertida : { false, true })
+        for (const bool inverte : { false, true }) {
+            form->Inverte->setChecked(vistaInvertida);
+            Exporta("malha.stl", TFormatoMalha::Stl, true, inverte);
+            const QByteArray stl = Le("malha.stl");
+            QCOMPARE(stl.size(), 84 + 50 * 40);
+            for (qsizetype p = 84; p < stl.size(); p += 50) {
+                float v[12];
+                std::memcpy(v, stl.constData() + p, sizeof v);
+                const float fora = v[0] * (v[3] + v[6] + v[9]) + v[1] * (v[4] + v[7] + v[10])
+                    + v[2] * (v[5] + v[8] + v[11]);
+                QCOMPARE(fora > 0, !inverte);
+            }
+            QVERIFY2(mensagens.last().texto.endsWith(inverte ? "invertida" : "fechada"),
+                qPrintable(mensagens.last().texto));
         }
-    }
 }
 
 // The colour shown is the colour of the 3MF material and the glTF base colour.
@@ -295,7 +307,7 @@ void MalhaJanelaTest::exportKeepsTheColour()
 // Nothing to write: no solid generated yet, or a solid with no triangles.
 void MalhaJanelaTest::exportNeedsTriangles()
 {
-    escolhaMalha = TEscolhaMalha { dir.filePath("vazia.stl"), TFormatoMalha::Stl, true };
+    escolhaMalha = TEscolhaMalha { dir.filePath("vazia.stl"), TFormatoMalha::Stl, true, false };
     form->ExportarMalha->trigger();
     Clica(40, 100);
     form->BtGeraFaces->click();

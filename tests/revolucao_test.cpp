@@ -159,8 +159,8 @@ TEST(MalhaArquivo, UnweldedKeepsOnlyUsedVertices)
     EXPECT_EQ(v.Palavra(), "aberta");
 }
 
-// A closed solid faces outward however it was drawn; an open one keeps the
-// drawn winding; Inverte reverses either.
+// A closed solid faces outward however it was drawn; an open one away from
+// the axis; Inverte reverses either.
 TEST(MalhaArquivo, OrientationOfClosedAndOpenSurfaces)
 {
     auto volume = [](const TPerfil& Perfil, bool Inverte) {
@@ -174,17 +174,48 @@ TEST(MalhaArquivo, OrientationOfClosedAndOpenSurfaces)
     EXPECT_GT(volume(Reverso(esfera), false), 0);
     EXPECT_GT(volume(Reverso(Anel), false), 0);
     EXPECT_LT(volume(esfera, true), 0);
-    // The tube drawn downwards faces away from the axis (the signed volume of
-    // an open wall about the origin is positive), drawn upwards towards it.
+    // An open wall about the origin has a positive signed volume when it
+    // faces away from the axis, whichever way it was drawn.
     EXPECT_GT(volume(tubo, false), 0);
-    EXPECT_LT(volume(Reverso(tubo), false), 0);
+    EXPECT_GT(volume(Reverso(tubo), false), 0);
     EXPECT_LT(volume(tubo, true), 0);
 
     TOpcoesMalha opcoes;
     opcoes.Solda = true;
     opcoes.Inverte = true;
     const TVerificacao v = VerificaMalha(*TMalhaArquivo::Gera(esfera, 24, opcoes));
-    EXPECT_EQ(v.Palavra(), "fechada") << "reversed on request is still closed";
+    EXPECT_EQ(v.Palavra(), "invertida") << "reversed on request, as the word says";
+}
+
+// Open surfaces face away from the axis whichever way they were drawn and
+// whichever axis is up: the wall of a lampshade outward, and a bowl's bottom,
+// joined to its wall, downward.
+TEST(MalhaArquivo, OpenSurfacesFaceAwayFromTheAxis)
+{
+    const TPerfil abajur = { { 60, 0 }, { 40, 60 }, { 30, 90 } }, tigela = { { 0, 0 }, { 40, 0 }, { 50, 40 } };
+    for (const TEixo eixo : { TEixo::Y, TEixo::Z })
+        for (const bool reverso : { false, true }) {
+            TOpcoesMalha opcoes;
+            opcoes.Solda = true;
+            opcoes.Eixo = eixo;
+            const auto medida = [&](const TMalhaArquivo& M, const TTriangulo& T, bool Radial) {
+                const TVertice n = M.NormalDaFace(T);
+                const TPosicao& a = M.Posicoes()[static_cast<std::size_t>(T.V1)];
+                const double axial = eixo == TEixo::Z ? n.z : n.y;
+                return Radial ? n.x * a.x + (eixo == TEixo::Z ? n.y * a.y : n.z * a.z) : axial;
+            };
+            const auto parede = TMalhaArquivo::Gera(reverso ? Reverso(abajur) : abajur, 24, opcoes);
+            for (const TTriangulo& t : parede->Triangulos())
+                EXPECT_GT(medida(*parede, t, true), 0) << "lampshade, reversed " << reverso;
+            const auto fundo = TMalhaArquivo::Gera(reverso ? Reverso(tigela) : tigela, 24, opcoes);
+            int fundos = 0;
+            for (const TTriangulo& t : fundo->Triangulos())
+                if (std::abs(medida(*fundo, t, false)) > 0.999) {
+                    EXPECT_LT(medida(*fundo, t, false), 0) << "bowl, reversed " << reverso;
+                    ++fundos;
+                }
+            EXPECT_EQ(fundos, 24);
+        }
 }
 
 // Z up puts the profile's height on Z with the solid's base below; Y up
@@ -282,8 +313,17 @@ TEST(PerfilAutointersectante, SegmentAgainstSegment)
         { "open polyline folding over its closing line", { { 60, 50 }, { 30, 60 }, { 30, 40 } }, false },
         { "repeated point in a row", { { 0, 10 }, { 5, 5 }, { 5, 5 }, { 0, 0 } }, false },
         { "crossing", { { 0, 100 }, { 60, 100 }, { 20, 0 }, { 60, -100 }, { 20, 100 }, { 0, -100 } }, true },
-        { "touching the axis between its ends",
-            { { 0, 100 }, { 40, 50 }, { 0, 0 }, { 40, -50 }, { 0, -100 } }, true },
+        // Points on the axis and runs along it are the solid's axis, not
+        // crossings (two lobes meeting there are a non-manifold vertex,
+        // which the surface check reports).
+        { "two lobes touching on the axis", { { 0, 100 }, { 40, 50 }, { 0, 0 }, { 40, -50 }, { 0, -100 } },
+            false },
+        { "a run along the axis at its end", { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, 70 } }, false },
+        { "runs along the axis at its start",
+            { { 0, 0 }, { 0, 10 }, { 0, 20 }, { 40, 20 }, { 40, 60 }, { 0, 60 } }, false },
+        { "back along the axis over its closing stretch",
+            { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, -10 } }, false },
+        { "through the axis and back", { { 0, 0 }, { 40, 0 }, { 40, 50 }, { -20, 50 }, { 0, 80 } }, true },
         { "folding back on itself", { { 50, 50 }, { 50, -50 }, { 50, 0 } }, true },
         { "touching itself at a point",
             { { 0, 100 }, { 50, 50 }, { 80, 80 }, { 80, 20 }, { 50, 50 }, { 0, -100 } }, true },

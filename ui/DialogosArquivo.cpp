@@ -63,8 +63,12 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
 
     auto* solda = new QCheckBox(
         QStringLiteral("Soldar vértices repetidos (superfície fechada, para impressão 3D)"), &dialogo);
-    if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout()))
+    solda->setChecked(true);
+    auto* inverte = new QCheckBox(QStringLiteral("Inverter as faces (voltá-las para dentro)"), &dialogo);
+    if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout())) {
         grade->addWidget(solda, grade->rowCount(), 0, 1, -1);
+        grade->addWidget(inverte, grade->rowCount(), 0, 1, -1);
+    }
 
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return std::nullopt;
@@ -76,6 +80,7 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
         tipo = TipoDoFiltro(dialogo.selectedNameFilter());
     escolha.Formato = tipo ? tipo->Formato : TiposMalha[0].Formato;
     escolha.Solda = solda->isChecked();
+    escolha.Inverte = inverte->isChecked();
     return escolha;
 }
 

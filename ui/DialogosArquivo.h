@@ -17,11 +17,13 @@ class QWidget;
 struct TEscolhaMalha {
     QString Arquivo;
     RovelUnit::TFormatoMalha Formato = RovelUnit::TFormatoMalha::Stl;
-    bool Solda = false;
+    bool Solda = true;
+    bool Inverte = false;
 };
 
-// Asks for a mesh file: STL, OBJ, PLY, 3MF or glTF, and a check box for
-// welding.
+// Asks for a mesh file: STL, OBJ, PLY, 3MF or glTF, a check box for welding
+// (ticked: a closed solid every reader takes whole) and one for reversing
+// the faces (unticked: the file faces out, whatever the view shows).
 // Nothing when the user cancels.
 std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai);
 

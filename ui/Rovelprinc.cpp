@@ -1048,14 +1048,21 @@ void TForm1::GL1MenuContexto(const QPoint& Posicao)
 
 // Writes the solid shown as a mesh for other programs: built from the drawn
 // profile and the copies in Perfis by the file mesh's own generation (no
-// holes by the axis, a closed solid turned outward, the format's up axis and
-// units), reversed when "Inverter Normais" is checked, in the colour shown.
+// holes by the axis, a closed solid turned outward and an open surface away
+// from the axis, the format's up axis and units), in the colour shown.
+// "Inverter Normais" is how the view lights the solid, not what the file
+// holds: a reversed file is the dialog's own choice.
 // Tells what the check says about it; an empty mesh is not written.
 void TForm1::ExportarMalhaClick()
 {
     if (!ModeloGerado) {
         MostraMensagem(TTipoMensagem::Informacao,
             QStringLiteral("Não há sólido para exportar: desenhe o perfil e clique em \"Gerar\"."));
+        return;
+    }
+    if (Perfis->Value() < 3) {
+        MostraMensagem(TTipoMensagem::Informacao,
+            QStringLiteral("A malha pede pelo menos 3 cópias em \"Perfis\": com menos, o sólido seria plano."));
         return;
     }
     const std::optional<TEscolhaMalha> escolha = EscolheMalha();
@@ -1065,7 +1072,7 @@ void TForm1::ExportarMalhaClick()
     try {
         TOpcoesMalha opcoes;
         opcoes.Solda = escolha->Solda;
-        opcoes.Inverte = Inverte->isChecked();
+        opcoes.Inverte = escolha->Inverte;
         opcoes.Eixo = EixoPadrao(escolha->Formato);
         opcoes.Escala = EscalaPadrao(escolha->Formato);
         const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(
@@ -1090,9 +1097,9 @@ void TForm1::ExportarMalhaClick()
     MostraStatus(QStringLiteral("Malha exportada"));
     QString texto = QStringLiteral("Malha gravada em \"%1\":\n%2")
                         .arg(QFileInfo(escolha->Arquivo).fileName(), verificacao.Texto());
-    if (verificacao.Palavra() == QLatin1String("autointersectante"))
+    if (verificacao.Autointersectante)
         texto += QStringLiteral(
-            "\n\nAtenção: o perfil cruza a si mesmo, e a superfície passa através de si mesma.");
+            "\n\nAtenção: o perfil cruza a si mesmo ou o eixo, e a superfície passa através de si mesma.");
     MostraMensagem(TTipoMensagem::Informacao, texto);
 }
 
