@@ -404,8 +404,9 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
                 .arg(QLatin1String(pedido.Formato.Nome)));
     if (f != TFormatoMalha::Texto && pedido.Copias < 3)
         return Erro(SaidaEntradaInvalida,
-            QStringLiteral("os formatos de malha pedem pelo menos 3 cópias (--perfis %1): com menos, o sólido "
-                           "seria plano, sem volume")
+            QStringLiteral(
+                "os formatos de malha pedem pelo menos 3 cópias (--perfis %1): com menos, o sólido "
+                "seria plano, sem volume")
                 .arg(pedido.Copias));
     if (f == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
         return Erro(SaidaEntradaInvalida,
@@ -625,8 +626,8 @@ void Avisa(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, const
     // about this much.
     constexpr double MesaComum = 300;
     const TFormatoMalha f = Pedido.Formato.Formato;
-    const double maior = std::max({ V.Caixa.Max.x - V.Caixa.Min.x, V.Caixa.Max.y - V.Caixa.Min.y,
-        V.Caixa.Max.z - V.Caixa.Min.z });
+    const double maior = std::max(
+        { V.Caixa.Max.x - V.Caixa.Min.x, V.Caixa.Max.y - V.Caixa.Min.y, V.Caixa.Max.z - V.Caixa.Min.z });
     if ((f == TFormatoMalha::Stl || f == TFormatoMalha::Tmf) && maior > MesaComum)
         Erro(0,
             QStringLiteral("nota: o sólido mede %1 mm na maior dimensão, mais que a mesa de uma impressora "

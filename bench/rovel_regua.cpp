@@ -296,8 +296,10 @@ TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda)
         const auto a = f(t.a), b = f(t.b), c = f(t.c);
         volume += a[0] * (b[1] * c[2] - b[2] * c[1]) + a[1] * (b[2] * c[0] - b[0] * c[2])
             + a[2] * (b[0] * c[1] - b[1] * c[0]);
-        const double u[] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] }, w[] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
-        const double n[] = { u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0] };
+        const double u[] = { b[0] - a[0], b[1] - a[1], b[2] - a[2] },
+                     w[] = { c[0] - a[0], c[1] - a[1], c[2] - a[2] };
+        const double n[]
+            = { u[1] * w[2] - u[2] * w[1], u[2] * w[0] - u[0] * w[2], u[0] * w[1] - u[1] * w[0] };
         fluxo += (a[0] + b[0] + c[0]) * n[0] + (a[1] + b[1] + c[1]) * n[1];
     }
     if (fechado ? volume < 0 : fluxo < 0)

@@ -451,10 +451,9 @@ QString TVerificacao::Texto() const
     // An open surface encloses nothing: any figure would depend only on where
     // the origin lies.
     const QString volume = ArestasBorda == 0 ? QStringLiteral("volume %1, ").arg(n(Volume)) : QString();
-    return QStringLiteral(
-        "%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, "
-        "%5 vértices não-manifold, %6 componentes, %7caixa [%8, %9] x [%10, %11] x "
-        "[%12, %13], %14")
+    return QStringLiteral("%1 vértices, %2 triângulos, %3 arestas de borda, %4 arestas não-manifold, "
+                          "%5 vértices não-manifold, %6 componentes, %7caixa [%8, %9] x [%10, %11] x "
+                          "[%12, %13], %14")
         .arg(NumVertices)
         .arg(NumTriangulos)
         .arg(ArestasBorda)

@@ -253,7 +253,8 @@ TVertice TMalhaArquivo::NormalDaFace(const TTriangulo& T) const
 {
     TVertice n;
     CalculaNormal(Vertice(posicoes[static_cast<std::size_t>(T.V1)]),
-        Vertice(posicoes[static_cast<std::size_t>(T.V2)]), Vertice(posicoes[static_cast<std::size_t>(T.V3)]), n);
+        Vertice(posicoes[static_cast<std::size_t>(T.V2)]), Vertice(posicoes[static_cast<std::size_t>(T.V3)]),
+        n);
     return n;
 }
 
@@ -427,7 +428,8 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
     // Neighbours share an end: consecutive in the polyline, or its first and
     // last segments when it ends where it began.
     auto vizinhos = [&](std::size_t S, std::size_t T) {
-        return numero[T] == numero[S] + 1 || (laco && todos.size() > 2 && numero[S] == 0 && numero[T] == todos.size() - 1);
+        return numero[T] == numero[S] + 1
+            || (laco && todos.size() > 2 && numero[S] == 0 && numero[T] == todos.size() - 1);
     };
 
     // Only segments whose heights overlap can meet: sorted by their lowest
@@ -441,8 +443,8 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
         for (std::size_t b = a + 1; b < m && seg[ordem[b]].MinY() <= seg[ordem[a]].MaxY(); ++b) {
             const std::size_t s = std::min(ordem[a], ordem[b]), t = std::max(ordem[a], ordem[b]);
             if (numero[t] == numero[s] + 1 ? Dobram(seg[s], seg[t])
-                    : vizinhos(s, t) ? Dobram(seg[t], seg[s])
-                                     : SeTocam(seg[s], seg[t]))
+                    : vizinhos(s, t)       ? Dobram(seg[t], seg[s])
+                                           : SeTocam(seg[s], seg[t]))
                 return true;
         }
     return false;

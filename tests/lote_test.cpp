@@ -204,7 +204,8 @@ const TCasoRuim CasosRuins[] = {
     { "mesh of two copies", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--perfis", "2" },
         "pelo menos 3 cópias" },
     { "unknown extension", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--saida", "d.dat" }, "\".dat\" não é" },
-    { "weld and split", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--soldar", "--separar" }, "não vão juntas" },
+    { "weld and split", "1 2\n3 4\n", { "--perfil", "perfil.txt", "--soldar", "--separar" },
+        "não vão juntas" },
     { "unknown axis", "1 2\n", { "--perfil", "perfil.txt", "--eixo", "x" }, "--eixo" },
     { "scale zero", "1 2\n", { "--perfil", "perfil.txt", "--escala", "0" }, "--escala" },
     { "scale negative", "1 2\n", { "--perfil", "perfil.txt", "--escala", "-2" }, "--escala" },
@@ -222,7 +223,8 @@ TEST_P(LoteRuim, ExitsWithTwoAndWritesNothing)
     if (caso.perfil)
         Grava("perfil.txt", caso.perfil);
     const QStringList antes = Arquivos();
-    const QStringList saida = caso.argumentos.contains("--saida") ? QStringList() : QStringList { "--saida", "saida.stl" };
+    const QStringList saida
+        = caso.argumentos.contains("--saida") ? QStringList() : QStringList { "--saida", "saida.stl" };
     const TResultado r = Executa(caso.argumentos + saida);
     EXPECT_EQ(r.codigo, 2);
     EXPECT_TRUE(r.erro.startsWith("rovel: ")) << r.erro.toStdString();

@@ -192,7 +192,8 @@ TEST(MalhaArquivo, OrientationOfClosedAndOpenSurfaces)
 // joined to its wall, downward.
 TEST(MalhaArquivo, OpenSurfacesFaceAwayFromTheAxis)
 {
-    const TPerfil abajur = { { 60, 0 }, { 40, 60 }, { 30, 90 } }, tigela = { { 0, 0 }, { 40, 0 }, { 50, 40 } };
+    const TPerfil abajur = { { 60, 0 }, { 40, 60 }, { 30, 90 } },
+                  tigela = { { 0, 0 }, { 40, 0 }, { 50, 40 } };
     for (const TEixo eixo : { TEixo::Y, TEixo::Z })
         for (const bool reverso : { false, true }) {
             TOpcoesMalha opcoes;
@@ -318,7 +319,8 @@ TEST(PerfilAutointersectante, SegmentAgainstSegment)
         // which the surface check reports).
         { "two lobes touching on the axis", { { 0, 100 }, { 40, 50 }, { 0, 0 }, { 40, -50 }, { 0, -100 } },
             false },
-        { "a run along the axis at its end", { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, 70 } }, false },
+        { "a run along the axis at its end", { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, 70 } },
+            false },
         { "runs along the axis at its start",
             { { 0, 0 }, { 0, 10 }, { 0, 20 }, { 40, 20 }, { 40, 60 }, { 0, 60 } }, false },
         { "back along the axis over its closing stretch",

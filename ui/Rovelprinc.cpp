@@ -1062,7 +1062,8 @@ void TForm1::ExportarMalhaClick()
     }
     if (Perfis->Value() < 3) {
         MostraMensagem(TTipoMensagem::Informacao,
-            QStringLiteral("A malha pede pelo menos 3 cópias em \"Perfis\": com menos, o sólido seria plano."));
+            QStringLiteral(
+                "A malha pede pelo menos 3 cópias em \"Perfis\": com menos, o sólido seria plano."));
         return;
     }
     const std::optional<TEscolhaMalha> escolha = EscolheMalha();
