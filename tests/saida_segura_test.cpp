@@ -328,7 +328,8 @@ TEST_F(SaidaSegura, MessagesArePortugueseAndShowNoControlBytes)
     Grava("bom.txt",
         "1 2\n\xef\xbb\xbf"
         "3 4\n");
-    Grava("nulo.txt", QByteArray("1 2\n3\0 4\x1a\n", 12));
+    constexpr char nulo[] = "1 2\n3\0 4\x1a\n";
+    Grava("nulo.txt", QByteArray(nulo, sizeof nulo - 1));
     ASSERT_TRUE(QDir(dir.path()).mkdir("pasta"));
     const struct {
         QStringList argumentos;
