@@ -583,8 +583,10 @@ std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std:
         });
 }
 
-// The mesh formats: the file mesh, which an empty solid cannot make.
-std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos)
+// The mesh formats: the file mesh, which an empty solid cannot make. Nota
+// gets what the file keeps apart that the check joined, if anything.
+std::variant<TVerificacao, int> GravaMalhaLote(
+    const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, QString& Nota)
 {
     const TFormatoMalha formato = Pedido.Formato.Formato;
     TOpcoesMalha opcoes;
@@ -605,14 +607,22 @@ std::variant<TVerificacao, int> GravaMalhaLote(const TPedido& Pedido, const std:
                 "malha vazia, nada foi gravado"));
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveMalha(E, formato, *malha); },
-        [&] { return VerificaMalha(*malha); });
+        [&] {
+            const TVerificacao v = VerificaMalha(*malha);
+            Nota = NotaCantosSeparados(formato, *malha, v);
+            return v;
+        });
 }
 
 // What the file holds that the user may not expect, on standard error after
-// the result line: a surface through itself (whatever word the check gave),
-// points beyond the axis, a solid larger than a printer's bed.
-void Avisa(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, const TVerificacao& V)
+// the result line: corners kept apart, a surface through itself (whatever
+// word the check gave), points beyond the axis, a solid larger than a
+// printer's bed.
+void Avisa(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, const TVerificacao& V,
+    const QString& NotaCantos)
 {
+    if (!NotaCantos.isEmpty())
+        Erro(0, QStringLiteral("nota: ") + NotaCantos);
     if (std::any_of(Pontos.begin(), Pontos.end(), [](const TPontoPerfil& P) { return P.X < 0; }))
         Erro(0,
             QStringLiteral("aviso: o perfil tem pontos com X negativo, do outro lado do eixo; girados, eles "
@@ -674,15 +684,17 @@ int Executa(const TPedido& Pedido)
     if (const auto estado = RecusaMemoria(Pedido, pontos.size(), disponivel))
         return *estado;
 
-    const auto resultado = Pedido.Formato.Formato == TFormatoMalha::Texto ? GravaTextoLote(Pedido, pontos)
-                                                                          : GravaMalhaLote(Pedido, pontos);
+    QString notaCantos;
+    const auto resultado = Pedido.Formato.Formato == TFormatoMalha::Texto
+        ? GravaTextoLote(Pedido, pontos)
+        : GravaMalhaLote(Pedido, pontos, notaCantos);
     if (const int* estado = std::get_if<int>(&resultado))
         return *estado;
     const TVerificacao& v = std::get<TVerificacao>(resultado);
     // With the solid on standard output, the line goes beside the messages.
     Escreve(
         Pedido.SaidaPadrao ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
-    Avisa(Pedido, pontos, v);
+    Avisa(Pedido, pontos, v, notaCantos);
     return ConcluiSaidaPadrao(0);
 }
 

@@ -33,7 +33,7 @@ uint64_t Bits(double Valor)
     return b;
 }
 
-uint64_t Espalha(const TVertice& V)
+template <typename TPonto> uint64_t Espalha(const TPonto& V)
 {
     uint64_t h = Bits(V.x) * 0x9E3779B97F4A7C15u;
     h ^= std::rotl(Bits(V.y) * 0xC2B2AE3D27D4EB4Fu, 21);
@@ -41,6 +41,38 @@ uint64_t Espalha(const TVertice& V)
     h ^= h >> 29;
     h *= 0xBF58476D1CE4E5B9u;
     return h ^ (h >> 32);
+}
+
+// Numbers the points of Pontos so that equal coordinates (compared by value,
+// -0 equal to 0) get one number, in the order of their first appearance:
+// Indice[i] is point i's number; returns how many numbers there are. Open
+// addressing over the points' indices, at most two thirds full: one 32-bit
+// slot per entry keeps it small next to the points.
+template <typename TPonto> int32_t NumeraIguais(std::span<const TPonto> Pontos, std::vector<int32_t>& Indice)
+{
+    const std::size_t n = Pontos.size();
+    Indice.resize(n);
+    const std::size_t capacidade = std::bit_ceil(std::max<std::size_t>(16, n + n / 2));
+    const std::size_t mascara = capacidade - 1;
+    std::vector<int32_t> tabela(capacidade, -1);
+    int32_t proximo = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const TPonto& v = Pontos[i];
+        for (std::size_t h = Espalha(v) & mascara;; h = (h + 1) & mascara) {
+            const int32_t j = tabela[h];
+            if (j < 0) {
+                tabela[h] = static_cast<int32_t>(i);
+                Indice[i] = proximo++;
+                break;
+            }
+            const TPonto& w = Pontos[static_cast<std::size_t>(j)];
+            if (w.x == v.x && w.y == v.y && w.z == v.z) {
+                Indice[i] = Indice[static_cast<std::size_t>(j)];
+                break;
+            }
+        }
+    }
+    return proximo;
 }
 
 } // namespace
@@ -63,36 +95,27 @@ TMalha::TMalha(std::span<const TTriangulo> Triangulos, int32_t NumVertices)
 
 TMalha TMalha::Solda()
 {
-    // Open addressing over the store's vertex indices, at most two thirds
-    // full: one 32-bit slot per entry keeps it small next to the store.
     TMalha malha;
-    const auto n = static_cast<std::size_t>(RovelUnit::NumVertices);
-    malha.indice.resize(n);
-    const std::size_t capacidade = std::bit_ceil(std::max<std::size_t>(16, n + n / 2));
-    const std::size_t mascara = capacidade - 1;
-    std::vector<int32_t> tabela(capacidade, -1);
-    int32_t proximo = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const TVertice& v = Vertices[i];
-        for (std::size_t h = Espalha(v) & mascara;; h = (h + 1) & mascara) {
-            const int32_t j = tabela[h];
-            if (j < 0) {
-                tabela[h] = static_cast<int32_t>(i);
-                malha.indice[i] = proximo++;
-                break;
-            }
-            const TVertice& w = Vertices[static_cast<std::size_t>(j)];
-            if (w.x == v.x && w.y == v.y && w.z == v.z) {
-                malha.indice[i] = malha.indice[static_cast<std::size_t>(j)];
-                break;
-            }
-        }
-    }
-    malha.numVertices = proximo;
-    int32_t triangulos = 0;
-    malha.PercorreTriangulos([&triangulos](int32_t, int32_t, int32_t) { ++triangulos; });
-    malha.numTriangulos = triangulos;
+    malha.numVertices = NumeraIguais(
+        std::span<const TVertice>(Vertices.data(), static_cast<std::size_t>(RovelUnit::NumVertices)),
+        malha.indice);
+    malha.ContaTriangulos();
     return malha;
+}
+
+TMalha TMalha::JuntaPorPosicao(std::span<const TTriangulo> Triangulos, std::span<const TPosicao> Posicoes)
+{
+    TMalha malha(Triangulos, 0);
+    malha.numVertices = NumeraIguais(Posicoes, malha.indice);
+    malha.ContaTriangulos();
+    return malha;
+}
+
+void TMalha::ContaTriangulos()
+{
+    int32_t triangulos = 0;
+    PercorreTriangulos([&triangulos](int32_t, int32_t, int32_t) { ++triangulos; });
+    numTriangulos = triangulos;
 }
 
 namespace {
@@ -397,11 +420,33 @@ TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez)
 
 TVerificacao VerificaMalha(const TMalhaArquivo& Malha)
 {
-    TVerificacao r = VerificaMalha(TMalha(Malha.Triangulos(), static_cast<int32_t>(Malha.Posicoes().size())));
+    // As the readers see the file: corners at the same position are one.
+    TVerificacao r = VerificaMalha(TMalha::JuntaPorPosicao(Malha.Triangulos(), Malha.Posicoes()));
     r.Volume = Malha.Volume();
     r.Caixa = Malha.Caixa();
     r.Autointersectante = Malha.Autointersectante();
     return r;
+}
+
+QString NotaCantosSeparados(
+    TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao)
+{
+    if (Formato == TFormatoMalha::Stl || Formato == TFormatoMalha::Texto)
+        return {};
+    if (Formato == TFormatoMalha::Glb)
+        return QStringLiteral(
+            "o glTF guarda os cantos de cada face à parte (%1 vértices no arquivo), como os visualizadores "
+            "pedem para faces planas; a superfície descrita é a dos cantos juntados pela posição")
+            .arg(3 * static_cast<int64_t>(Malha.Triangulos().size()));
+    const auto noArquivo = static_cast<int64_t>(Malha.Posicoes().size());
+    if (noArquivo == Verificacao.NumVertices)
+        return {};
+    return QStringLiteral(
+        "o arquivo guarda %1 vértices para %2 posições: os programas que juntam os cantos pela "
+        "posição, como os fatiadores, leem a superfície descrita; os que seguem os índices do "
+        "arquivo a veem com os cantos separados")
+        .arg(noArquivo)
+        .arg(Verificacao.NumVertices);
 }
 
 void MedeArmazem(TVerificacao& Verificacao)
@@ -533,29 +578,57 @@ void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha)
 // With smooth normals a PLY vertex is a vertex and one of its normals (a
 // vertex on a crease is written once for each side), as PLY keeps one normal
 // a vertex.
+// PLY ties a normal to its vertex: a vertex on a crease, with a normal for
+// each side, would have to be written once for each, and the readers that
+// keep the file's vertices (MeshLab, Blender) would see the crease as a cut
+// through the solid. So each vertex is written once, with the normals of its
+// sides averaged: the surface stays whole, and a crease is softened in PLY
+// only (OBJ and glTF keep it).
+std::vector<TPosicao> NormaisPorVertice(const TMalhaArquivo& Malha)
+{
+    std::vector<TVertice> soma(Malha.Posicoes().size());
+    for (std::size_t l = 0; l < Malha.Normais().size(); ++l) {
+        TVertice& s = soma[static_cast<std::size_t>(Malha.VerticeDaNormal()[l])];
+        const TPosicao& n = Malha.Normais()[l];
+        s = { s.x + n.x, s.y + n.y, s.z + n.z };
+    }
+    std::vector<TPosicao> normais(soma.size());
+    for (std::size_t v = 0; v < soma.size(); ++v) {
+        const double tamanho = std::hypot(soma[v].x, soma[v].y, soma[v].z);
+        if (tamanho > 0)
+            normais[v] = { static_cast<float>(soma[v].x / tamanho), static_cast<float>(soma[v].y / tamanho),
+                static_cast<float>(soma[v].z / tamanho) };
+    }
+    // Sides that cancel out (a blade's two faces) keep one side's normal.
+    for (std::size_t l = 0; l < Malha.Normais().size(); ++l) {
+        TPosicao& n = normais[static_cast<std::size_t>(Malha.VerticeDaNormal()[l])];
+        if (n == TPosicao {})
+            n = Malha.Normais()[l];
+    }
+    return normais;
+}
+
 void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
     const bool suave = !Malha.Normais().empty();
-    const std::vector<TTriangulo>& faces = suave ? Malha.CantosNormais() : Malha.Triangulos();
     Escritor.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\n"
                    "element vertex ");
-    Escritor.Numero(suave ? Malha.Normais().size() : Malha.Posicoes().size());
+    Escritor.Numero(Malha.Posicoes().size());
     Escritor.Texto("\nproperty float x\nproperty float y\nproperty float z\n");
     if (suave)
         Escritor.Texto("property float nx\nproperty float ny\nproperty float nz\n");
     Escritor.Texto("element face ");
-    Escritor.Numero(faces.size());
+    Escritor.Numero(Malha.Triangulos().size());
     Escritor.Texto("\nproperty list uchar int vertex_indices\nend_header\n");
     if (suave) {
-        for (std::size_t l = 0; l < Malha.Normais().size(); ++l) {
-            const TPosicao& v = Malha.Posicoes()[static_cast<std::size_t>(Malha.VerticeDaNormal()[l])];
-            PoePosicao(PoePosicao(Escritor.Reserva(24), v), Malha.Normais()[l]);
-        }
+        const std::vector<TPosicao> normais = NormaisPorVertice(Malha);
+        for (std::size_t v = 0; v < normais.size(); ++v)
+            PoePosicao(PoePosicao(Escritor.Reserva(24), Malha.Posicoes()[v]), normais[v]);
     } else {
         for (const TPosicao& v : Malha.Posicoes())
             PoePosicao(Escritor.Reserva(12), v);
     }
-    for (const TTriangulo& t : faces) {
+    for (const TTriangulo& t : Malha.Triangulos()) {
         char* p = Escritor.Reserva(13);
         *p++ = 3;
         p = TEscritor::PoeLE(p, t.V1);

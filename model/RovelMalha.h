@@ -57,6 +57,12 @@ public:
     // the list are unchanged.
     static TMalha Solda();
 
+    // The file mesh's triangles with corners at the same position joined,
+    // as readers join them (slicers, for every format): vertices numbered
+    // as Solda numbers them, triangles left with two equal corners dropped.
+    // Both lists must outlive the mesh.
+    static TMalha JuntaPorPosicao(std::span<const TTriangulo> Triangulos, std::span<const TPosicao> Posicoes);
+
     int32_t NumVertices() const { return numVertices; }
     int32_t NumTriangulos() const { return numTriangulos; }
 
@@ -122,6 +128,8 @@ public:
 
 private:
     int32_t Indice(int32_t V) const { return indice[static_cast<std::size_t>(V)]; }
+    // Counts the triangles kept once indice is set.
+    void ContaTriangulos();
 
     // The triangle list seen, and how many of its triangles.
     const TTriangulo* fonte;
@@ -181,8 +189,18 @@ struct TVerificacao {
 inline constexpr std::size_t CantosPorLote = std::size_t { 1 } << 20;
 TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez = CantosPorLote);
 
-// The check of a file mesh, with its geometry.
+// The check of a file mesh as its readers see it, with its geometry: corners
+// at the same position are one vertex, as slicers take them in every format,
+// so the same bytes always get the same word.
 TVerificacao VerificaMalha(const TMalhaArquivo& Malha);
+
+// When the file written in Formato keeps apart corners that lie at the same
+// position (glTF's flat faces, each with corners of its own; any format
+// written with --separar), a note in words saying so and which readers see
+// what; empty when the file's own vertices are the surface's (and for STL,
+// which keeps no shared corners at all). Verificacao is Malha's check.
+QString NotaCantosSeparados(
+    TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao);
 
 // Volume and bounding box of the store's solid (all its vertices), in
 // drawing units.
@@ -203,8 +221,8 @@ struct TCorMalha {
 // Obj: "v x y z" lines, then with smooth normals "vn x y z" lines, and
 // 1-based "f a b c" lines ("f a//n b//n c//n" with normals). Ply: binary
 // little-endian, float coordinates (and nx ny nz with smooth normals, a
-// vertex on a crease once for each side) and a uchar-counted int list per
-// face. Tmf: a 3MF package in millimetres, one object with Cor as its base
+// vertex on a crease once, with its sides' normals averaged) and a
+// uchar-counted int list per face. Tmf: a 3MF package in millimetres, one object with Cor as its base
 // material. Glb: binary glTF 2.0, one mesh whose vertices are split per face
 // with that face's normal (the flat look of the view) or its corners' smooth
 // normals, Cor as the base colour of its material. Stl and Tmf carry no

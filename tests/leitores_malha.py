@@ -139,16 +139,21 @@ def confere_prusa(arquivo, l, altura, em_pe):
         confere(abs(float(p["size_z"]) - altura) < 1e-3 * altura, caso)
 
 
-def confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, caso):
+def confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, caso, nota):
     malha = meshio.read(caminho)
     confere([c.type for c in malha.cells] == ["triangle"], f"{caso}: cells {malha.cells}")
     m = examina(malha.points, malha.cells[0].data)
     caso += f": read {m}"
     confere(m["F"] == l["F"], caso)
-    # An STL has no shared vertices: the reader joins equal corners, so it
-    # always reads the welded mesh.
-    if soldar or formato != "stl":
+    # The line describes the file as readers that join corners by position
+    # see it. An STL has no shared vertices: meshio joins equal corners, so
+    # it reads just that; OBJ and PLY it reads by their indices, which the
+    # welded files share and --separar keeps apart, as the note then says.
+    if soldar or formato == "stl":
         confere((m["V"], m["borda"], m["nao_manifold"]) == (l["V"], l["borda"], l["nao_manifold"]), caso)
+        confere(not nota, f"{caso}: note {nota!r}")
+    elif m["V"] != l["V"]:
+        confere(f"o arquivo guarda {m['V']} vértices para {l['V']} posições" in nota, f"{caso}: note {nota!r}")
     if soldar:
         confere(m["V"] - m["E"] + m["F"] == euler, caso)
     confere((l["volume"] is None) == (l["borda"] > 0), caso)
@@ -191,6 +196,7 @@ def valida_glb(arquivos):
 
 with tempfile.TemporaryDirectory() as pasta:
     glbs = []
+    linhas = {}
     for nome, (perfil, copias, palavra, euler, volume_solido, grande) in FORMAS.items():
         with open(os.path.join(pasta, nome + ".txt"), "w") as f:
             f.write("".join(f"{x} {y}\n" for x, y in perfil))
@@ -205,22 +211,25 @@ with tempfile.TemporaryDirectory() as pasta:
             # Welded is the default; --separar gives one vertex per profile
             # point and copy.
             args += ["--separar"] * (not soldar) + ["--inverter"] * inverter
-            l = linha(executa(pasta, *args), args)
+            r = executa(pasta, *args)
+            l = linha(r, args)
             if not l:
                 continue
             caminho = os.path.join(pasta, saida)
             caso = f"{saida}: printed {l}"
-            if soldar:
-                esperada = "invertida" if inverter and palavra == "fechada" else palavra
-                confere(l["palavra"] == esperada, caso)
-                if volume_solido:
-                    escala = 1e-9 if formato == "glb" else 1
-                    confere(abs(abs(l["volume"]) - volume_solido * escala) < 0.02 * volume_solido * escala, caso)
+            # The same word welded or not: the readers join the corners.
+            esperada = "invertida" if inverter and palavra == "fechada" else palavra
+            confere(l["palavra"] == esperada, caso)
+            linhas[(nome, formato, soldar, inverter)] = r.stdout.split(": ", 1)[1]
+            if volume_solido:
+                escala = 1e-9 if formato == "glb" else 1
+                confere(abs(abs(l["volume"]) - volume_solido * escala) < 0.02 * volume_solido * escala, caso)
             em_pe = formato != "glb"
             if em_pe:
                 confere(abs(l["caixa"][5] - l["caixa"][4] - altura) < 1e-3 * altura, caso + " (height on Z)")
             if formato in ("stl", "obj", "ply") and not grande:
-                confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, caso)
+                nota = "\n".join(x for x in r.stderr.splitlines() if x.startswith("rovel: nota:") and "guarda" in x)
+                confere_meshio(caminho, formato, soldar, inverter, l, euler, volume_solido, caso, nota)
             if formato == "stl" and soldar and not grande:
                 a = admesh(caminho)
                 desconexas = a["d1"] + 2 * a["d2"] + 3 * a["d3"]
@@ -237,6 +246,15 @@ with tempfile.TemporaryDirectory() as pasta:
                 glbs.append(caminho)
                 confere(json_glb(caminho)["materials"][0].get("doubleSided", False) == (palavra == "aberta"),
                         f"{caso}: doubleSided")
+
+    # Welded or not, an STL is the same bytes (it keeps no shared corners),
+    # and gets the same line.
+    for (nome, formato, soldar, inverter), texto in linhas.items():
+        if formato == "stl" and not soldar:
+            with open(os.path.join(pasta, f"{nome}_False_False.stl"), "rb") as a, \
+                    open(os.path.join(pasta, f"{nome}_True_False.stl"), "rb") as b:
+                confere(a.read() == b.read(), f"{nome}: welded and unwelded STL differ")
+            confere(texto == linhas[(nome, "stl", True, False)], f"{nome}: {texto!r}")
 
     # Smooth normals: the readers take the normals, and the validator the file.
     for nome in ("vaso", "esfera_sobe", "cone"):
@@ -259,6 +277,11 @@ with tempfile.TemporaryDirectory() as pasta:
                 continue
             malha = meshio.read(caminho)
             confere(sum(len(c.data) for c in malha.cells) == l["F"], f"{saida}: {malha}")
+            # One vertex a position, creases and all: the surface read by
+            # the file's indices is the closed one the line describes.
+            m = examina(malha.points, malha.cells[0].data)
+            confere((m["V"], m["borda"], m["nao_manifold"]) == (l["V"], l["borda"], l["nao_manifold"]),
+                    f"{saida}: read {m}, printed {l}")
             normais = numpy.column_stack([malha.point_data[k] for k in ("nx", "ny", "nz")])
             confere(numpy.allclose(numpy.linalg.norm(normais, axis=1), 1, atol=1e-5), f"{saida}: normals {normais[:3]}")
 

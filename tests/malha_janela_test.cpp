@@ -226,23 +226,27 @@ void MalhaJanelaTest::exportWritesTheChosenFormat_data()
     QTest::addColumn<QByteArray>("inicio");
     QTest::addColumn<QString>("contagens");
     QTest::addColumn<QString>("fim");
+    QTest::addColumn<QString>("nota");
     const auto stl = static_cast<int>(TFormatoMalha::Stl), obj = static_cast<int>(TFormatoMalha::Obj),
                ply = static_cast<int>(TFormatoMalha::Ply), tmf = static_cast<int>(TFormatoMalha::Tmf),
                glb = static_cast<int>(TFormatoMalha::Glb);
     // Welded, the two axis points are one vertex each: a closed solid. Not
-    // welded, each copy keeps its own, and the poles stay open.
+    // welded, each copy keeps its own in the file; readers joining corners
+    // by position still read the closed solid, and the box says which
+    // readers see what.
     const QString soldada = "22 vértices, 40 triângulos, 0 arestas de borda, 0 arestas não-manifold";
-    const QString aberta = "40 vértices, 40 triângulos, 40 arestas de borda, 0 arestas não-manifold";
     // Z up for the slicers' formats, Y up for glTF.
     const QString emPe = "caixa [-60, 60] x [-57.06339, 57.06339] x [-100, 100], fechada";
-    QTest::newRow("stl welded") << stl << true << QByteArray("Rovel: solido") << soldada << emPe;
-    QTest::newRow("stl") << stl << false << QByteArray("Rovel: solido") << aberta << ", aberta";
-    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << soldada << emPe;
-    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << soldada << emPe;
-    QTest::newRow("ply") << ply << false << QByteArray("ply\n") << aberta << ", aberta";
-    QTest::newRow("3mf welded") << tmf << true << QByteArray("PK\x03\x04") << soldada << emPe;
+    QTest::newRow("stl welded") << stl << true << QByteArray("Rovel: solido") << soldada << emPe << "";
+    QTest::newRow("stl") << stl << false << QByteArray("Rovel: solido") << soldada << emPe << "";
+    QTest::newRow("obj welded") << obj << true << QByteArray("# Rovel") << soldada << emPe << "";
+    QTest::newRow("ply welded") << ply << true << QByteArray("ply\n") << soldada << emPe << "";
+    QTest::newRow("ply") << ply << false << QByteArray("ply\n") << soldada << emPe
+                         << "o arquivo guarda 40 vértices para 22 posições";
+    QTest::newRow("3mf welded") << tmf << true << QByteArray("PK\x03\x04") << soldada << emPe << "";
     QTest::newRow("glb welded") << glb << true << QByteArray("glTF") << soldada
-                                << "caixa [-0.06, 0.06] x [-0.1, 0.1] x [-0.05706339, 0.05706339], fechada";
+                                << "caixa [-0.06, 0.06] x [-0.1, 0.1] x [-0.05706339, 0.05706339], fechada"
+                                << "o glTF guarda os cantos de cada face à parte (120 vértices no arquivo)";
 }
 
 void MalhaJanelaTest::exportWritesTheChosenFormat()
@@ -252,6 +256,7 @@ void MalhaJanelaTest::exportWritesTheChosenFormat()
     QFETCH(QByteArray, inicio);
     QFETCH(QString, contagens);
     QFETCH(QString, fim);
+    QFETCH(QString, nota);
     Gera();
     Exporta("malha", static_cast<TFormatoMalha>(formato), solda);
     QVERIFY(Le("malha").startsWith(inicio));
@@ -259,7 +264,10 @@ void MalhaJanelaTest::exportWritesTheChosenFormat()
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Informacao);
     QVERIFY2(mensagens[0].texto.startsWith("Malha gravada em \"malha\":\n" + contagens),
         qPrintable(mensagens[0].texto));
-    QVERIFY2(mensagens[0].texto.endsWith(fim), qPrintable(mensagens[0].texto));
+    QVERIFY2(mensagens[0].texto.section("\n\n", 0, 0).endsWith(fim), qPrintable(mensagens[0].texto));
+    QVERIFY2(
+        nota.isEmpty() ? !mensagens[0].texto.contains("Nota:") : mensagens[0].texto.contains("Nota: " + nota),
+        qPrintable(mensagens[0].texto));
 }
 
 // A closed solid goes out facing outward, however the profile was drawn;

@@ -152,11 +152,13 @@ TEST(MalhaArquivo, UnweldedKeepsOnlyUsedVertices)
     EXPECT_EQ(malha->Posicoes().size(), 16u);
     EXPECT_EQ(malha->Triangulos().size(), 16u);
 
-    // A sphere unwelded: each pole repeats in every copy, so the poles stay
-    // open, and the check says so.
+    // A sphere unwelded: each pole repeats in every copy in the mesh, but
+    // at one position, where the readers join them: the check, which sees
+    // the file as they do, finds the welded sphere.
     const TVerificacao v = Verifica(Esfera(5, 100), 36, false);
-    EXPECT_EQ(v.NumVertices, 5 * 36);
-    EXPECT_EQ(v.Palavra(), "aberta");
+    EXPECT_EQ(v.NumVertices, 3 * 36 + 2);
+    EXPECT_EQ(v.Palavra(), "fechada");
+    EXPECT_EQ(v.Texto(), Verifica(Esfera(5, 100), 36, true).Texto());
 }
 
 // A closed solid faces outward however it was drawn; an open one away from

@@ -1070,6 +1070,7 @@ void TForm1::ExportarMalhaClick()
     if (!escolha)
         return;
     TVerificacao verificacao;
+    QString notaCantos;
     try {
         TOpcoesMalha opcoes;
         opcoes.Solda = escolha->Solda;
@@ -1086,6 +1087,7 @@ void TForm1::ExportarMalhaClick()
             return;
         }
         verificacao = VerificaMalha(*malha);
+        notaCantos = NotaCantosSeparados(escolha->Formato, *malha, verificacao);
         GravaMalha(
             escolha->Arquivo, escolha->Formato, *malha, { CorR->Value(), CorG->Value(), CorB->Value() });
     } catch (const EErroArquivo& e) {
@@ -1101,6 +1103,8 @@ void TForm1::ExportarMalhaClick()
     if (verificacao.Autointersectante)
         texto += QStringLiteral(
             "\n\nAtenção: o perfil cruza a si mesmo ou o eixo, e a superfície passa através de si mesma.");
+    if (!notaCantos.isEmpty())
+        texto += QStringLiteral("\n\nNota: ") + notaCantos + QLatin1Char('.');
     MostraMensagem(TTipoMensagem::Informacao, texto);
 }
 
