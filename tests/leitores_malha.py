@@ -294,6 +294,23 @@ with tempfile.TemporaryDirectory() as pasta:
             confere(r.returncode == 2 and motivo in r.stderr and not os.path.exists(os.path.join(pasta, saida)),
                     f"{saida}: exit {r.returncode}, {r.stdout!r} {r.stderr!r}")
 
+    # A chess pawn's default 3MF slices whole, to its top layer: unwelded,
+    # its thin top once lost a millimetre to empty layers.
+    peao = [(0, 0), (30, 0), (30, 6), (24, 10), (14, 14), (12, 40), (10, 60), (18, 64), (18, 68), (9, 72),
+            (12, 80), (12, 90), (8, 96), (0, 98)]
+    with open(os.path.join(pasta, "peao.txt"), "w") as f:
+        f.write("".join(f"{x} {y}\n" for x, y in peao))
+    r = executa(pasta, "--perfil", "peao.txt", "--perfis", "36", "--saida", "peao.3mf")
+    confere(r.returncode == 0, f"peao.3mf: {r.stderr}")
+    fatia = subprocess.run(["prusa-slicer", "--export-gcode", "--output", os.path.join(pasta, "peao.gcode"),
+                            os.path.join(pasta, "peao.3mf")], capture_output=True, text=True)
+    confere(fatia.returncode == 0 and "Empty layer" not in fatia.stdout + fatia.stderr,
+            f"peao.3mf sliced: {fatia.returncode} {(fatia.stdout + fatia.stderr)[-500:]}")
+    if fatia.returncode == 0:
+        with open(os.path.join(pasta, "peao.gcode")) as f:
+            topo = max(float(z) for z in re.findall(r"^G1 Z([0-9.]+)", f.read(), re.M))
+        confere(abs(topo - 98) < 0.5, f"peao.3mf: top layer at {topo}")
+
     for arquivo, erros, avisos, mensagens in valida_glb(glbs):
         confere(erros == 0 and avisos == 0, f"{arquivo}: gltf-validator {erros} errors, {avisos} warnings {mensagens}")
     confere(len(glbs) > 0, "no GLB was validated")
