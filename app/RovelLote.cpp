@@ -69,7 +69,8 @@ gera o sólido de revolução e grava-o.
                     Sem esta opção, o formato vem da extensão de --saida
                     (txt quando não há extensão; uma extensão desconhecida
                     é recusada)
-  --inverter        inverte as faces, como "Inverter Normais" na janela
+  --inverter        inverte as faces (voltadas para dentro), como a caixa
+                    "Inverter as faces" de "Exportar malha..." na janela
   --soldar          une os vértices que coincidem (os do eixo se repetem em
                     cada cópia, e os pontos repetidos do perfil), para uma
                     superfície fechada quando o perfil começa e termina no
@@ -99,20 +100,25 @@ Nos formatos de malha (stl, obj, ply, 3mf, glb) a malha é gerada para outros
 programas: só se descartam triângulos de fato degenerados (dois cantos no
 mesmo vértice, ou área exatamente nula), só se gravam vértices usados, e um
 sólido fechado (perfil com as duas pontas no eixo, ou que termina onde
-começou) tem as faces voltadas para fora, qualquer que seja o sentido em que
-o perfil foi desenhado. --eixo e --escala valem só para eles.
+começou) tem as faces voltadas para fora, e uma superfície aberta (uma
+cúpula de abajur, uma tigela, um tubo) voltadas para longe do eixo, qualquer
+que seja o sentido em que o perfil foi desenhado. --eixo e --escala valem só
+para eles.
 
 Ao terminar, escreve uma linha com o arquivo, os vértices, os triângulos, as
 arestas de borda (de um só triângulo), as arestas não-manifold (de três ou
 mais triângulos, ou de dois que discordam na orientação), os vértices
 não-manifold (onde as faces em volta formam mais de um leque, como dois
-sólidos que se tocam num ponto), os componentes, o volume e a caixa
-envolvente (nas unidades do arquivo), e uma palavra: "fechada" (sem nenhuma
-dessas falhas e com volume positivo), "aberta" (há arestas de borda),
-"não-manifold", "autointersectante" (o perfil, fechado pelo eixo, cruza a si
-mesmo), "invertida" (fechada, com as faces voltadas para dentro) ou "vazia"
-(sem triângulos). Uma malha vazia não é gravada; uma autointersectante é
-gravada, com um aviso.
+sólidos que se tocam num ponto), os componentes, o volume (não para uma
+superfície aberta, que não encerra nenhum) e a caixa envolvente (nas
+unidades do arquivo), e uma palavra: "fechada" (sem nenhuma dessas falhas e
+com volume positivo), "aberta" (há arestas de borda), "não-manifold",
+"autointersectante" (o perfil cruza a si mesmo ou o eixo), "invertida"
+(fechada, com as faces voltadas para dentro) ou "vazia" (sem triângulos).
+Nos formatos de malha, a superfície é a que os leitores veem juntando os
+cantos pela posição, como os fatiadores fazem; quando o arquivo guarda
+cantos separados (glb, ou --separar), uma nota diz isso. Uma malha vazia não
+é gravada; uma autointersectante é gravada, com um aviso.
 
 Um arquivo comum é substituído de uma vez: o novo é escrito ao lado, com um
 nome temporário, e só no fim toma o lugar do antigo, com o modo e (se
