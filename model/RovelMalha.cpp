@@ -107,6 +107,11 @@ TMalha TMalha::JuntaPorPosicao(std::span<const TTriangulo> Triangulos, std::span
 {
     TMalha malha(Triangulos, 0);
     malha.numVertices = NumeraIguais(Posicoes, malha.indice);
+    // Numbered in order of first appearance, distinct positions number
+    // themselves: the usual case, where the check then reads the triangles
+    // as they are, without a lookup per corner.
+    if (malha.numVertices == static_cast<int32_t>(Posicoes.size()))
+        malha.indice.clear();
     malha.ContaTriangulos();
     return malha;
 }
