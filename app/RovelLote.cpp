@@ -522,6 +522,20 @@ bool SaidaEhOPerfil(const TPedido& Pedido)
         && perfil.st_ino == saida.st_ino;
 }
 
+// The output is the process's own standard output ("-", /dev/stdout, or a
+// name of the file or pipe standard output already is): the result line then
+// goes to standard error, where it does not end up inside the solid's file.
+bool SaidaEhSaidaPadrao(const TPedido& Pedido)
+{
+    if (Pedido.SaidaPadrao)
+        return true;
+    struct stat padrao {
+    }, saida {};
+    return fstat(STDOUT_FILENO, &padrao) == 0
+        && stat(QFile::encodeName(Pedido.Saida).constData(), &saida) == 0 && padrao.st_dev == saida.st_dev
+        && padrao.st_ino == saida.st_ino;
+}
+
 // A scale that would write infinite, zero or (for 3MF) out-of-range
 // coordinates is refused, naming the scales that fit.
 std::optional<int> RecusaEscala(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, double Escala)
@@ -678,6 +692,7 @@ int Executa(const TPedido& Pedido)
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("a saída \"%1\" é o próprio perfil \"%2\": nada foi gravado")
                 .arg(Pedido.Saida, Pedido.Perfil));
+    const bool linhaNosErros = SaidaEhSaidaPadrao(Pedido);
     const uint64_t disponivel = MemoriaDisponivel();
     const auto lidos = LePerfilLote(Pedido, disponivel);
     if (const int* estado = std::get_if<int>(&lidos))
@@ -698,8 +713,7 @@ int Executa(const TPedido& Pedido)
         return *estado;
     const TVerificacao& v = std::get<TVerificacao>(resultado);
     // With the solid on standard output, the line goes beside the messages.
-    Escreve(
-        Pedido.SaidaPadrao ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
+    Escreve(linhaNosErros ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
     Avisa(Pedido, pontos, v, notaCantos);
     return ConcluiSaidaPadrao(0);
 }

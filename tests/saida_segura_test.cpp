@@ -102,17 +102,20 @@ TEST_F(SaidaSegura, DevicesAndFifosAreWrittenThroughNotReplaced)
     }
 }
 
-// "--saida -": the solid on standard output (a pipe here, so 3MF's zip is
-// gathered first), the result line on standard error.
+// "--saida -" or /dev/stdout: the solid on standard output (a pipe here, so
+// 3MF's zip is gathered first), the result line on standard error.
 TEST_F(SaidaSegura, StandardOutputTakesTheSolidAndStandardErrorTheLine)
 {
-    for (const QStringList& formato : Formatos) {
-        const QStringList argumentos = QStringList { "--perfil", "vaso.txt" } + formato;
-        const TResultado r = Executa(argumentos + QStringList { "--saida", "-" });
-        EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
-        EXPECT_EQ(r.saidaBruta, Referencia(argumentos)) << formato.join(' ').toStdString();
-        EXPECT_TRUE(r.erro.startsWith("(saída padrão): ")) << r.erro.toStdString();
-    }
+    for (const QStringList& formato : Formatos)
+        for (const char* saida : { "-", "/dev/stdout" }) {
+            const QStringList argumentos = QStringList { "--perfil", "vaso.txt" } + formato;
+            const TResultado r = Executa(argumentos + QStringList { "--saida", saida });
+            EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+            EXPECT_EQ(r.saidaBruta, Referencia(argumentos))
+                << formato.join(' ').toStdString() << " " << saida;
+            const QString nome = std::strcmp(saida, "-") == 0 ? QStringLiteral("(saída padrão)") : saida;
+            EXPECT_TRUE(r.erro.startsWith(nome + ": ")) << r.erro.toStdString();
+        }
     EXPECT_EQ(Arquivos(), QStringList { "vaso.txt" });
 
     // Appended to a file after what was there, 3MF's zip keeps its offsets.
