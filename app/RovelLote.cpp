@@ -62,7 +62,8 @@ gera o sólido de revolução e grava-o.
   --saida ARQUIVO   o arquivo a gravar (padrão points.TXT; points.stl,
                     points.obj, points.ply, points.3mf ou points.glb para os
                     outros formatos); "-" grava na saída padrão, e a linha
-                    do resultado vai então para a saída de erros
+                    do resultado vai então para a saída de erros (assim
+                    também com /dev/stdout)
   --formato F       txt: o mesmo "points.TXT" do botão Arquivar, gerado como
                     a janela o gera; stl: STL binário; obj: Wavefront OBJ;
                     ply: PLY binário; 3mf: pacote 3MF; glb: glTF 2.0 binário.
