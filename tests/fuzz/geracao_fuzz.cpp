@@ -114,9 +114,22 @@ void ConfereMalhaArquivo(std::span<const TPontoPerfil> Perfil, int64_t Copias)
     if (std::find(usado.begin(), usado.end(), false) != usado.end())
         Falha("file mesh: a vertex no triangle uses");
     if (Copias >= 3 && DeveFechar(Perfil)) {
-        const TVerificacao v = VerificaMalha(*malha);
+        // The mesh as generated, each vertex its own: closed.
+        TVerificacao v = VerificaMalha(TMalha(malha->Triangulos(), nv));
+        v.Volume = malha->Volume();
         if (v.Palavra() != QStringLiteral("fechada"))
             Falha("file mesh of a closing profile is not closed: " + v.Texto().toStdString());
+        // As readers see it, corners joined by position: closed too while
+        // distinct vertices stay distinct floats (coordinates below 2^22,
+        // where neighbouring integers are more than a float's step apart
+        // whichever way they are turned, and copies far apart in angle).
+        const bool pequeno = Copias <= (int64_t { 1 } << 20)
+            && std::all_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) {
+                   return std::abs(int64_t { P.X }) < (1 << 22) && std::abs(int64_t { P.Y }) < (1 << 22);
+               });
+        if (pequeno && VerificaMalha(*malha).Palavra() != QStringLiteral("fechada"))
+            Falha("a closing profile read by position is not closed: "
+                + VerificaMalha(*malha).Texto().toStdString());
     }
 }
 
