@@ -104,7 +104,11 @@ sólido fechado (perfil com as duas pontas no eixo, ou que termina onde
 começou) tem as faces voltadas para fora, e uma superfície aberta (uma
 cúpula de abajur, uma tigela, um tubo) voltadas para longe do eixo, qualquer
 que seja o sentido em que o perfil foi desenhado. --eixo e --escala valem só
-para eles.
+para eles. O nome do sólido é o do perfil, sem a extensão: o título e o nome
+do objeto no 3mf (que leva também o programa, a data e uma miniatura), os
+nomes do nó e da malha no glb, a linha "o" no obj, um comentário no ply. Um
+obj gravado num arquivo comum ganha ao lado o seu material (NOME.mtl, com a
+cor).
 
 Ao terminar, escreve uma linha com o arquivo, os vértices, os triângulos, as
 arestas de borda (de um só triângulo), as arestas não-manifold (de três ou
@@ -510,17 +514,28 @@ std::optional<int> RecusaMemoria(const TPedido& Pedido, std::size_t Pontos, uint
 
 // ---- Checks before writing ---------------------------------------------------
 
-// The output would replace the profile itself (the same file, by device and
-// inode, whatever the links or names that lead to it).
-bool SaidaEhOPerfil(const TPedido& Pedido)
+// A and B are the same existing regular file, by device and inode, whatever
+// the links or names that lead to it.
+bool MesmoArquivo(const QString& A, const QString& B)
+{
+    struct stat a {
+    }, b {};
+    return stat(QFile::encodeName(A).constData(), &a) == 0 && S_ISREG(a.st_mode)
+        && stat(QFile::encodeName(B).constData(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// What the export would write over the profile itself: the output, or an
+// OBJ's material file beside it; empty when nothing.
+QString SaidaSobreOPerfil(const TPedido& Pedido)
 {
     if (Pedido.SaidaPadrao)
-        return false;
-    struct stat perfil {
-    }, saida {};
-    return stat(QFile::encodeName(Pedido.Perfil).constData(), &perfil) == 0 && S_ISREG(perfil.st_mode)
-        && stat(QFile::encodeName(Pedido.Saida).constData(), &saida) == 0 && perfil.st_dev == saida.st_dev
-        && perfil.st_ino == saida.st_ino;
+        return {};
+    if (MesmoArquivo(Pedido.Perfil, Pedido.Saida))
+        return Pedido.Saida;
+    if (Pedido.Formato.Formato == TFormatoMalha::Obj
+        && MesmoArquivo(Pedido.Perfil, ArquivoMaterial(Pedido.Saida)))
+        return ArquivoMaterial(Pedido.Saida);
+    return {};
 }
 
 // The output is the process's own standard output ("-", /dev/stdout, or a
@@ -604,6 +619,16 @@ std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std:
         });
 }
 
+// The solid's name in the files that keep one: the profile's, else the
+// output's (a profile read from standard input).
+QString NomeDoSolido(const TPedido& Pedido)
+{
+    for (const QString& arquivo : { Pedido.Perfil, Pedido.Saida })
+        if (const QString nome = NomeDoArquivo(arquivo); !nome.isEmpty())
+            return nome;
+    return TDescricaoMalha {}.Nome;
+}
+
 // The mesh formats: the file mesh, which an empty solid cannot make. Nota
 // gets what the file keeps apart that the check joined, if anything.
 std::variant<TVerificacao, int> GravaMalhaLote(
@@ -626,8 +651,13 @@ std::variant<TVerificacao, int> GravaMalhaLote(
             QStringLiteral(
                 "o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
                 "malha vazia, nada foi gravado"));
+    TDescricaoMalha descricao;
+    descricao.Nome = NomeDoSolido(Pedido);
+    descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
+    descricao.Data = DataCriacao();
+    descricao.Eixo = opcoes.Eixo;
     return GravaVerificando(
-        Pedido, [&](TEscritor& E) { EscreveMalha(E, formato, *malha); },
+        Pedido, [&](TEscritor& E) { EscreveMalhaComMaterial(E, formato, *malha, descricao); },
         [&] {
             const TVerificacao v = VerificaMalha(*malha);
             Nota = NotaCantosSeparados(formato, *malha, v);
@@ -689,10 +719,10 @@ std::variant<std::vector<TPontoPerfil>, int> LePerfilLote(const TPedido& Pedido,
 
 int Executa(const TPedido& Pedido)
 {
-    if (SaidaEhOPerfil(Pedido))
+    if (const QString sobre = SaidaSobreOPerfil(Pedido); !sobre.isEmpty())
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("a saída \"%1\" é o próprio perfil \"%2\": nada foi gravado")
-                .arg(Pedido.Saida, Pedido.Perfil));
+                .arg(sobre, Pedido.Perfil));
     const bool linhaNosErros = SaidaEhSaidaPadrao(Pedido);
     const uint64_t disponivel = MemoriaDisponivel();
     const auto lidos = LePerfilLote(Pedido, disponivel);

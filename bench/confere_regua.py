@@ -24,6 +24,8 @@ PERFIS = {
 }
 falhas = 0
 with tempfile.TemporaryDirectory() as pasta:
+    for lado in ("rovel", "regua"):
+        os.mkdir(os.path.join(pasta, lado))
     for nome, pontos in PERFIS.items():
         perfil = os.path.join(pasta, nome + ".txt")
         with open(perfil, "w") as f:
@@ -31,7 +33,9 @@ with tempfile.TemporaryDirectory() as pasta:
         for copias in (4, 7, 36):
             for formato in ("txt", "stl", "obj", "ply"):
                 for soldar in ((False,) if formato == "txt" else (False, True)):
-                    a, b = os.path.join(pasta, "rovel"), os.path.join(pasta, "regua")
+                    # The same name in two folders: an OBJ names its
+                    # material file after itself.
+                    a, b = os.path.join(pasta, "rovel", "solido"), os.path.join(pasta, "regua", "solido")
                     extra = ["--soldar"] if soldar else []
                     separar = ["--separar"] if formato != "txt" and not soldar else []
                     subprocess.run([ROVEL, "--perfil", perfil, "--perfis", str(copias), "--formato", formato,

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The file mesh's stages at the size batch mode is measured at (10,000
 // points x 360 copies, welded): generation, the surface check, and writing
-// each format to memory-backed storage. bench/lote_bench.sh times the whole
+// each format to memory-backed storage, the 3MF thumbnail. bench/lote_bench.sh times the whole
 // program; these say where its time goes.
 #include "RovelEscritor.h"
 #include "RovelMalha.h"
+#include "RovelMiniatura.h"
 #include "RovelRevolucao.h"
 
 #include <benchmark/benchmark.h>
@@ -69,6 +70,15 @@ BENCHMARK(BM_EscreveMalha)
     ->Arg(int(TFormatoMalha::Obj))
     ->Arg(int(TFormatoMalha::Ply))
     ->Unit(benchmark::kMillisecond);
+
+// The 3MF thumbnail, drawn in software from every triangle.
+void BM_Miniatura(benchmark::State& state)
+{
+    const TMalhaArquivo malha = Malha();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(MiniaturaPng(malha, {}, TEixo::Z));
+}
+BENCHMARK(BM_Miniatura)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -13,7 +13,10 @@
 // vertices written, a closed profile turned outward and an open one away
 // from the axis, Z up, and with --soldar the axis points and repeated points
 // joined (rovel's default for the mesh formats; --separar there is this
-// program without --soldar).
+// program without --soldar). OBJ and PLY carry the solid's name (the
+// profile's file name without its extension) and the program's, and the OBJ
+// names its material file, SAIDA's name with ".mtl" in place of its
+// extension (which this program does not write).
 //
 //   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar]
 #include <array>
@@ -332,9 +335,20 @@ void GravaStl(const TMalha& M, TSaida& Saida)
     }
 }
 
-void GravaObj(const TMalha& M, TSaida& Saida)
+// The name of a file without its folder and extension.
+std::string_view Base(std::string_view Caminho)
 {
-    Saida.Texto("# Rovel: solido de revolucao\n");
+    Caminho = Caminho.substr(Caminho.find_last_of('/') + 1);
+    return Caminho.substr(0, Caminho.find_last_of('.'));
+}
+
+void GravaObj(const TMalha& M, TSaida& Saida, std::string_view Nome, std::string_view Material)
+{
+    Saida.Texto("# Rovel " ROVEL_VERSAO ": solido de revolucao\nmtllib ");
+    Saida.Texto(Material);
+    Saida.Texto(".mtl\no ");
+    Saida.Texto(Nome);
+    Saida.Texto("\n");
     for (const TPonto& p : M.v) {
         Saida.Texto("v ");
         Saida.Numero(static_cast<float>(p.x) + 0.0f);
@@ -344,6 +358,7 @@ void GravaObj(const TMalha& M, TSaida& Saida)
         Saida.Numero(static_cast<float>(p.z) + 0.0f);
         Saida.Texto("\n");
     }
+    Saida.Texto("usemtl Rovel\n");
     for (const TTri& f : M.t) {
         Saida.Texto("f ");
         Saida.Numero(int64_t { f.a } + 1);
@@ -355,9 +370,12 @@ void GravaObj(const TMalha& M, TSaida& Saida)
     }
 }
 
-void GravaPly(const TMalha& M, TSaida& Saida)
+void GravaPly(const TMalha& M, TSaida& Saida, std::string_view Nome)
 {
-    Saida.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\nelement vertex ");
+    Saida.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel " ROVEL_VERSAO
+                ": solido de revolucao\ncomment ");
+    Saida.Texto(Nome);
+    Saida.Texto("\nelement vertex ");
     Saida.Numero(M.v.size());
     Saida.Texto("\nproperty float x\nproperty float y\nproperty float z\nelement face ");
     Saida.Numero(M.t.size());
@@ -399,8 +417,8 @@ int main(int argc, char* argv[])
     if (formato == "--stl")
         GravaStl(malha, saida);
     else if (formato == "--obj")
-        GravaObj(malha, saida);
+        GravaObj(malha, saida, Base(argv[2]), Base(argv[4]));
     else
-        GravaPly(malha, saida);
+        GravaPly(malha, saida, Base(argv[2]));
     return 0;
 }

@@ -122,6 +122,9 @@ public:
     void Conclui();
 
     QString NomeArquivo() const { return nome; }
+    // True while the writer replaces a file through a temporary beside it
+    // (not a device, a FIFO or standard output), until Conclui.
+    bool Substitui() const { return !temporario.empty(); }
 
     static constexpr std::size_t TamanhoBloco = std::size_t { 1 } << 18;
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Binary glTF through tinygltf: the model (one scene, node, mesh, material,
-// a buffer with positions then normals) is built in memory, as tinygltf
-// requires, and streamed into TEscritor. The normals are the face's, or the
-// mesh's smooth ones when it has them.
+// a buffer with positions, normals and, with smooth normals, indices) is
+// built in memory, as tinygltf requires, and streamed into TEscritor. The
+// normals are the face's, or the mesh's smooth ones when it has them.
 #include "RovelGlb.h"
 
 #include "RovelEscritor.h"
@@ -84,46 +84,71 @@ int Vista(tinygltf::Model& Modelo, std::size_t Inicio, std::size_t Tamanho)
     return static_cast<int>(Modelo.bufferViews.size() - 1);
 }
 
-} // namespace
-
-void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
+// Flat: each face its own three vertices with the face's normal, positions
+// then normals in Dados. Returns the number of vertices.
+std::size_t VerticesPlanos(const TMalhaArquivo& Malha, std::vector<unsigned char>& Dados)
 {
     const std::vector<TPosicao>& pos = Malha.Posicoes();
     const std::size_t nv = 3 * Malha.Triangulos().size(), bytes = nv * 12;
-    tinygltf::Model modelo;
-    modelo.asset.version = "2.0";
-    modelo.asset.generator = "Rovel";
-    tinygltf::Buffer buffer;
-    buffer.data.resize(2 * bytes);
+    Dados.resize(2 * bytes);
     std::size_t p = 0, q = bytes;
-    const bool suave = !Malha.Normais().empty();
-    for (std::size_t f = 0; f < Malha.Triangulos().size(); ++f) {
-        const TTriangulo& t = Malha.Triangulos()[f];
-        const TPosicao* canto[] = { &pos[static_cast<std::size_t>(t.V1)],
-            &pos[static_cast<std::size_t>(t.V2)], &pos[static_cast<std::size_t>(t.V3)] };
+    for (const TTriangulo& t : Malha.Triangulos()) {
         TVertice n = Malha.NormalDaFace(t);
         // A face too thin for floats has no direction of its own; any unit
         // vector keeps the file valid.
         if (n == TVertice {})
             n.y = 1;
-        TPosicao normal[3];
-        for (TPosicao& m : normal)
-            m = { static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z) };
-        if (suave) {
-            const TTriangulo& c = Malha.CantosNormais()[f];
-            normal[0] = Malha.Normais()[static_cast<std::size_t>(c.V1)];
-            normal[1] = Malha.Normais()[static_cast<std::size_t>(c.V2)];
-            normal[2] = Malha.Normais()[static_cast<std::size_t>(c.V3)];
-        }
-        for (int k = 0; k < 3; ++k) {
-            PoeFloat(buffer.data, p, canto[k]->x);
-            PoeFloat(buffer.data, p, canto[k]->y);
-            PoeFloat(buffer.data, p, canto[k]->z);
-            PoeFloat(buffer.data, q, normal[k].x);
-            PoeFloat(buffer.data, q, normal[k].y);
-            PoeFloat(buffer.data, q, normal[k].z);
+        for (const int32_t v : { t.V1, t.V2, t.V3 }) {
+            const TPosicao& c = pos[static_cast<std::size_t>(v)];
+            PoeFloat(Dados, p, c.x);
+            PoeFloat(Dados, p, c.y);
+            PoeFloat(Dados, p, c.z);
+            PoeFloat(Dados, q, static_cast<float>(n.x));
+            PoeFloat(Dados, q, static_cast<float>(n.y));
+            PoeFloat(Dados, q, static_cast<float>(n.z));
         }
     }
+    return nv;
+}
+
+// Smooth: a vertex for each vertex and normal (two or more on a crease),
+// positions then normals then the corners' indices in Dados, so that corners
+// sharing a normal share a vertex. Returns the number of vertices.
+std::size_t VerticesSuaves(const TMalhaArquivo& Malha, std::vector<unsigned char>& Dados)
+{
+    const std::size_t nv = Malha.Normais().size(), bytes = nv * 12;
+    Dados.resize(2 * bytes + 12 * Malha.Triangulos().size());
+    std::size_t p = 0, q = bytes;
+    for (std::size_t l = 0; l < nv; ++l) {
+        const TPosicao& c = Malha.Posicoes()[static_cast<std::size_t>(Malha.VerticeDaNormal()[l])];
+        const TPosicao& n = Malha.Normais()[l];
+        PoeFloat(Dados, p, c.x);
+        PoeFloat(Dados, p, c.y);
+        PoeFloat(Dados, p, c.z);
+        PoeFloat(Dados, q, n.x);
+        PoeFloat(Dados, q, n.y);
+        PoeFloat(Dados, q, n.z);
+    }
+    for (const TTriangulo& t : Malha.CantosNormais())
+        for (const int32_t l : { t.V1, t.V2, t.V3 }) {
+            const auto indice = static_cast<uint32_t>(l);
+            std::memcpy(Dados.data() + q, &indice, sizeof indice);
+            q += sizeof indice;
+        }
+    return nv;
+}
+
+} // namespace
+
+void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
+{
+    tinygltf::Model modelo;
+    modelo.asset.version = "2.0";
+    modelo.asset.generator = Descricao.Aplicacao.toStdString();
+    tinygltf::Buffer buffer;
+    const bool suave = !Malha.Normais().empty();
+    const std::size_t nv = suave ? VerticesSuaves(Malha, buffer.data) : VerticesPlanos(Malha, buffer.data);
+    const std::size_t bytes = nv * 12;
     modelo.buffers.push_back(std::move(buffer));
 
     const int posicoes = Acessor(modelo, Vista(modelo, 0, bytes), nv);
@@ -133,10 +158,20 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     modelo.accessors[static_cast<std::size_t>(posicoes)].maxValues
         = { caixa.Max.x, caixa.Max.y, caixa.Max.z };
     const int normais = Acessor(modelo, Vista(modelo, bytes, bytes), nv);
+    int indices = -1;
+    if (suave) {
+        const int vista = Vista(modelo, 2 * bytes, 12 * Malha.Triangulos().size());
+        modelo.bufferViews[static_cast<std::size_t>(vista)].target = TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER;
+        indices = Acessor(modelo, vista, 3 * Malha.Triangulos().size());
+        tinygltf::Accessor& a = modelo.accessors[static_cast<std::size_t>(indices)];
+        a.componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+        a.type = TINYGLTF_TYPE_SCALAR;
+    }
 
     tinygltf::Material material;
     material.name = "Rovel";
-    material.pbrMetallicRoughness.baseColorFactor = { Linear(Cor.R), Linear(Cor.G), Linear(Cor.B), 1.0 };
+    const TCorMalha& cor = Descricao.Cor;
+    material.pbrMetallicRoughness.baseColorFactor = { Linear(cor.R), Linear(cor.G), Linear(cor.B), 1.0 };
     material.pbrMetallicRoughness.metallicFactor = 0.0;
     material.pbrMetallicRoughness.roughnessFactor = 0.8;
     // An open surface (a lampshade, a bowl) is seen from both sides: a
@@ -147,14 +182,16 @@ void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     tinygltf::Primitive primitiva;
     primitiva.attributes["POSITION"] = posicoes;
     primitiva.attributes["NORMAL"] = normais;
+    primitiva.indices = indices;
     primitiva.material = 0;
     primitiva.mode = TINYGLTF_MODE_TRIANGLES;
     tinygltf::Mesh malha;
-    malha.name = "Solido de revolucao";
+    malha.name = Descricao.Nome.toStdString();
     malha.primitives.push_back(primitiva);
     modelo.meshes.push_back(malha);
     tinygltf::Node no;
     no.mesh = 0;
+    no.name = malha.name;
     modelo.nodes.push_back(no);
     tinygltf::Scene cena;
     cena.nodes.push_back(0);

@@ -11,7 +11,9 @@ class TEscritor;
 
 // One mesh of triangles, each face its own three vertices with the face's
 // unit normal (the flat look of the view) or, when Malha has smooth normals,
-// its corners' normals; Cor as the base colour of its material.
-void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor);
+// a vertex for each vertex and normal shared through indices; the solid's
+// colour as the base colour of its material, its name on the node and mesh,
+// the program as the generator.
+void EscreveGlb(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao);
 
 } // namespace RovelUnit

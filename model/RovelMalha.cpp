@@ -8,6 +8,9 @@
 #include "RovelGlb.h"
 #include "RovelTmf.h"
 
+#include <QDateTime>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -438,12 +441,16 @@ QString NotaCantosSeparados(
 {
     if (Formato == TFormatoMalha::Stl || Formato == TFormatoMalha::Texto)
         return {};
-    if (Formato == TFormatoMalha::Glb)
+    const bool suave = !Malha.Normais().empty();
+    if (Formato == TFormatoMalha::Glb && !suave)
         return QStringLiteral(
             "o glTF guarda os cantos de cada face à parte (%1 vértices no arquivo), como os visualizadores "
             "pedem para faces planas; a superfície descrita é a dos cantos juntados pela posição")
             .arg(3 * static_cast<int64_t>(Malha.Triangulos().size()));
-    const auto noArquivo = static_cast<int64_t>(Malha.Posicoes().size());
+    // Smooth glTF has a vertex for each vertex and normal: a crease's
+    // corners are apart there.
+    const auto noArquivo = static_cast<int64_t>(
+        Formato == TFormatoMalha::Glb ? Malha.Normais().size() : Malha.Posicoes().size());
     if (noArquivo == Verificacao.NumVertices)
         return {};
     return QStringLiteral(
@@ -523,6 +530,31 @@ char* PoePosicao(char* P, const TPosicao& V)
     return TEscritor::PoeLE(P, V.z);
 }
 
+// Text from outside (a file name) as one line of a text format, in UTF-8:
+// control characters, which could end the line or the header, become spaces.
+std::string UmaLinha(const QString& Texto)
+{
+    QString linha = Texto;
+    for (QChar& c : linha)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            c = QLatin1Char(' ');
+    return linha.trimmed().toStdString();
+}
+
+// The same in ASCII, for headers that their readers take as ASCII (PLY's):
+// accents dropped ("peão" is "peao"), anything else beyond ASCII a '?'.
+std::string EmAscii(const QString& Texto)
+{
+    std::string ascii;
+    for (const QChar c : QString::fromStdString(UmaLinha(Texto)).normalized(QString::NormalizationForm_KD)) {
+        if (c.category() == QChar::Mark_NonSpacing)
+            continue;
+        ascii += c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : '?';
+    }
+    return ascii;
+}
+
 void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
     // A binary header must not begin with "solid", which marks a text STL.
@@ -544,7 +576,7 @@ void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
     }
 }
 
-void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha)
+void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {
     auto tripla = [&Escritor](const char* Rotulo, const TPosicao& P) {
         Escritor.Texto(Rotulo);
@@ -555,7 +587,17 @@ void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha)
         Escritor.Real(P.z);
         Escritor.Texto("\n");
     };
-    Escritor.Texto("# Rovel: solido de revolucao\n");
+    Escritor.Texto("# ");
+    Escritor.Texto(UmaLinha(Descricao.Aplicacao));
+    Escritor.Texto(": solido de revolucao\n");
+    if (!Descricao.Material.isEmpty()) {
+        Escritor.Texto("mtllib ");
+        Escritor.Texto(UmaLinha(Descricao.Material));
+        Escritor.Texto("\n");
+    }
+    Escritor.Texto("o ");
+    Escritor.Texto(UmaLinha(Descricao.Nome));
+    Escritor.Texto("\n");
     for (const TPosicao& v : Malha.Posicoes())
         tripla("v ", v);
     for (const TPosicao& n : Malha.Normais())
@@ -569,6 +611,8 @@ void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha)
             Escritor.Numero(int64_t { N } + 1);
         }
     };
+    if (!Descricao.Material.isEmpty())
+        Escritor.Texto("usemtl Rovel\n");
     for (std::size_t t = 0; t < Malha.Triangulos().size(); ++t) {
         const TTriangulo& f = Malha.Triangulos()[t];
         const TTriangulo n = suave ? Malha.CantosNormais()[t] : TTriangulo {};
@@ -613,11 +657,14 @@ std::vector<TPosicao> NormaisPorVertice(const TMalhaArquivo& Malha)
     return normais;
 }
 
-void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha)
+void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {
     const bool suave = !Malha.Normais().empty();
-    Escritor.Texto("ply\nformat binary_little_endian 1.0\ncomment Rovel: solido de revolucao\n"
-                   "element vertex ");
+    Escritor.Texto("ply\nformat binary_little_endian 1.0\ncomment ");
+    Escritor.Texto(EmAscii(Descricao.Aplicacao));
+    Escritor.Texto(": solido de revolucao\ncomment ");
+    Escritor.Texto(EmAscii(Descricao.Nome));
+    Escritor.Texto("\nelement vertex ");
     Escritor.Numero(Malha.Posicoes().size());
     Escritor.Texto("\nproperty float x\nproperty float y\nproperty float z\n");
     if (suave)
@@ -677,7 +724,8 @@ TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha For
         maior > 0 ? limite / maior * Folga : std::numeric_limits<double>::infinity() };
 }
 
-void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor)
+void EscreveMalha(
+    TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {
     switch (Formato) {
     case TFormatoMalha::Texto:
@@ -687,16 +735,16 @@ void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquiv
         EscreveStl(Escritor, Malha);
         break;
     case TFormatoMalha::Obj:
-        EscreveObj(Escritor, Malha);
+        EscreveObj(Escritor, Malha, Descricao);
         break;
     case TFormatoMalha::Ply:
-        EscrevePly(Escritor, Malha);
+        EscrevePly(Escritor, Malha, Descricao);
         break;
     case TFormatoMalha::Tmf:
-        EscreveTmf(Escritor, Malha, Cor);
+        EscreveTmf(Escritor, Malha, Descricao);
         break;
     case TFormatoMalha::Glb:
-        EscreveGlb(Escritor, Malha, Cor);
+        EscreveGlb(Escritor, Malha, Descricao);
         break;
     }
 }
@@ -706,11 +754,75 @@ TEscritor::TAcesso AcessoDoFormato(TFormatoMalha Formato)
     return Formato == TFormatoMalha::Tmf ? TEscritor::TAcesso::ComBusca : TEscritor::TAcesso::Sequencial;
 }
 
-void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor)
+void EscreveMaterial(TEscritor& Escritor, const TDescricaoMalha& Descricao)
+{
+    auto componente = [&Escritor](int C) {
+        Escritor.Texto(" ");
+        Escritor.Real(static_cast<float>(std::clamp(C, 0, 255) / 255.0));
+    };
+    Escritor.Texto("# ");
+    Escritor.Texto(UmaLinha(Descricao.Aplicacao));
+    Escritor.Texto(": material de ");
+    Escritor.Texto(UmaLinha(Descricao.Nome));
+    // A matte surface of the solid's colour, as the view shows it.
+    Escritor.Texto("\nnewmtl Rovel\nKa 0 0 0\nKd");
+    componente(Descricao.Cor.R);
+    componente(Descricao.Cor.G);
+    componente(Descricao.Cor.B);
+    Escritor.Texto("\nKs 0 0 0\nd 1\nillum 1\n");
+}
+
+QString ArquivoMaterial(const QString& ArquivoObj)
+{
+    const QFileInfo obj(ArquivoObj);
+    QString nome = obj.completeBaseName();
+    for (QChar& c : nome)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
+    nome += QStringLiteral(".mtl");
+    const QString pasta = obj.path();
+    return pasta == QStringLiteral(".") && !ArquivoObj.startsWith(QStringLiteral("./"))
+        ? nome
+        : pasta + QLatin1Char('/') + nome;
+}
+
+void EscreveMalhaComMaterial(
+    TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TDescricaoMalha Descricao)
+{
+    const bool comMaterial = Formato == TFormatoMalha::Obj && Escritor.Substitui();
+    const QString arquivoMaterial = comMaterial ? ArquivoMaterial(Escritor.NomeArquivo()) : QString();
+    Descricao.Material = comMaterial ? QFileInfo(arquivoMaterial).fileName() : QString();
+    EscreveMalha(Escritor, Formato, Malha, Descricao);
+    if (comMaterial) {
+        TEscritor material(arquivoMaterial);
+        EscreveMaterial(material, Descricao);
+        material.Conclui();
+    }
+}
+
+void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha,
+    const TDescricaoMalha& Descricao)
 {
     TEscritor escritor(NomeArquivo, AcessoDoFormato(Formato));
-    EscreveMalha(escritor, Formato, Malha, Cor);
+    EscreveMalhaComMaterial(escritor, Formato, Malha, Descricao);
     escritor.Conclui();
+}
+
+QString DataCriacao()
+{
+    // The date of SOURCE_DATE_EPOCH (seconds since 1970), when it is a number.
+    bool numero = false;
+    const qint64 epoca = qEnvironmentVariable("SOURCE_DATE_EPOCH").toLongLong(&numero);
+    const QDateTime quando
+        = numero ? QDateTime::fromSecsSinceEpoch(epoca, Qt::UTC) : QDateTime::currentDateTimeUtc();
+    return quando.date().toString(Qt::ISODate);
+}
+
+QString NomeDoArquivo(const QString& Arquivo)
+{
+    if (Arquivo.isEmpty() || Arquivo == QStringLiteral("-"))
+        return {};
+    return QFileInfo(Arquivo).completeBaseName();
 }
 
 // The text format: a header, the vertex list, the triangle list with a fixed

@@ -207,10 +207,39 @@ QString NotaCantosSeparados(
 void MedeArmazem(TVerificacao& Verificacao);
 
 // An RGB colour, 0..255 a component: the solid's colour where a format keeps
-// one (3MF base material, glTF base colour).
+// one (3MF base material, glTF base colour, OBJ's material file).
 struct TCorMalha {
     int R = 255, G = 255, B = 255;
 };
+
+// What a mesh file says about its solid besides the mesh, where its format
+// has room for it.
+struct TDescricaoMalha {
+    // The solid's name: 3MF's Title and object name, glTF's node and mesh
+    // name, OBJ's object, a PLY comment (in ASCII, as PLY headers are read).
+    QString Nome = QStringLiteral("Solido de revolucao");
+    // The program that wrote the file, with its version ("Rovel 1.0"): 3MF's
+    // Application, glTF's generator, OBJ's and PLY's first comment.
+    QString Aplicacao = QStringLiteral("Rovel");
+    // 3MF's CreationDate ("2026-12-15"); none when empty.
+    QString Data;
+    TCorMalha Cor;
+    // The file's up axis, which a 3MF's thumbnail shows upright.
+    TEixo Eixo = TEixo::Z;
+    // 3MF: a picture of the solid (PNG) that file browsers and slicers show.
+    bool Miniatura = true;
+    // OBJ: the material file the OBJ names (mtllib, a name relative to the
+    // OBJ's folder), holding one material with Cor; none when empty.
+    QString Material;
+};
+
+// Today's date (UTC) as 3MF's CreationDate wants it, or SOURCE_DATE_EPOCH's
+// when that is set, so that builds and tests can make the same file twice.
+QString DataCriacao();
+
+// A name for the solid from a file's name: its base name without the
+// extension ("vaso" for "/tmp/vaso.obj"); empty for standard input/output.
+QString NomeDoArquivo(const QString& Arquivo);
 
 // Writes Malha in Formato (any but Texto) through Escritor, which the caller
 // then concludes (or drops, leaving the earlier file as it was). The faces
@@ -219,23 +248,44 @@ struct TCorMalha {
 // Stl: binary STL, an 80-byte header, the facet count, then per facet the
 // unit normal of its corners, the three corners and a zero attribute word.
 // Obj: "v x y z" lines, then with smooth normals "vn x y z" lines, and
-// 1-based "f a b c" lines ("f a//n b//n c//n" with normals). Ply: binary
-// little-endian, float coordinates (and nx ny nz with smooth normals, a
-// vertex on a crease once, with its sides' normals averaged) and a
-// uchar-counted int list per face. Tmf: a 3MF package in millimetres, one object with Cor as its base
-// material. Glb: binary glTF 2.0, one mesh whose vertices are split per face
-// with that face's normal (the flat look of the view) or its corners' smooth
-// normals, Cor as the base colour of its material. Stl and Tmf carry no
-// smooth normals.
-void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
+// 1-based "f a b c" lines ("f a//n b//n c//n" with normals), under an "o"
+// line with the solid's name and, with a material file, "mtllib"/"usemtl".
+// Ply: binary little-endian, float coordinates (and nx ny nz with smooth
+// normals, a vertex on a crease once, with its sides' normals averaged) and a
+// uchar-counted int list per face. Tmf: a 3MF package in millimetres, one
+// object with Cor as its base material, the name, program and date as
+// metadata and a thumbnail. Glb: binary glTF 2.0, one mesh whose vertices are
+// split per face with that face's normal (the flat look of the view), or with
+// smooth normals one vertex per vertex and normal, shared through indices;
+// Cor as the base colour of its material. Stl and Tmf carry no smooth
+// normals.
+void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha,
+    const TDescricaoMalha& Descricao = {});
 
 // How EscreveMalha writes Formato: with going back (3MF's zip) or straight on.
 TEscritor::TAcesso AcessoDoFormato(TFormatoMalha Formato);
 
+// The material file an OBJ written as Descricao names: one material, "Rovel",
+// with Descricao.Cor as its colour.
+void EscreveMaterial(TEscritor& Escritor, const TDescricaoMalha& Descricao);
+
+// The name of the material file that goes beside ArquivoObj: its name with
+// ".mtl" in place of the extension, white space turned into '_' (mtllib
+// takes a list of names separated by spaces).
+QString ArquivoMaterial(const QString& ArquivoObj);
+
+// EscreveMalha through Escritor, which the caller then concludes; for an OBJ
+// that replaces a file (not a device or standard output), its material file
+// too, written and concluded beside it first. A failure of either throws
+// before the OBJ is concluded, so the earlier OBJ stays as it was.
+void EscreveMalhaComMaterial(
+    TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, TDescricaoMalha Descricao);
+
 // EscreveMalha into NomeArquivo, replaced atomically: on failure the earlier
-// file is left as it was and EErroArquivo is thrown.
-void GravaMalha(
-    const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha, TCorMalha Cor = {});
+// file is left as it was and EErroArquivo is thrown. An OBJ gets its material
+// file beside it.
+void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaArquivo& Malha,
+    const TDescricaoMalha& Descricao = {});
 
 // The text format ("points.TXT") of Malha, with every face reversed when
 // Inverte.

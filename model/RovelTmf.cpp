@@ -5,6 +5,7 @@
 #include "RovelTmf.h"
 
 #include "RovelEscritor.h"
+#include "RovelMiniatura.h"
 
 #include <Model/COM/NMR_DLLInterfaces.h>
 
@@ -126,21 +127,41 @@ std::string Uuid(const TMalhaArquivo& Malha, const char* Papel)
 
 } // namespace
 
-void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
+void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {
     TRecurso modelo;
     if (lib3mf_createmodel(&modelo) != 0)
         Recusa(Escritor, nullptr, "modelo");
     lib3mf_model_setunit(modelo.Get(), MODELUNIT_MILLIMETER);
+    const std::string nome = Descricao.Nome.toStdString();
+    if (lib3mf_model_addmetadatautf8(modelo.Get(), "Title", nome.c_str()) != 0
+        || lib3mf_model_addmetadatautf8(
+               modelo.Get(), "Application", Descricao.Aplicacao.toStdString().c_str())
+            != 0
+        || (!Descricao.Data.isEmpty()
+            && lib3mf_model_addmetadatautf8(
+                   modelo.Get(), "CreationDate", Descricao.Data.toStdString().c_str())
+                != 0))
+        Recusa(Escritor, modelo.Get(), "metadados");
+    if (Descricao.Miniatura) {
+        QByteArray png = MiniaturaPng(Malha, Descricao.Cor, Descricao.Eixo);
+        TRecurso miniatura;
+        if (lib3mf_model_getpackagethumbnailattachment(modelo.Get(), true, &miniatura) != 0
+            || lib3mf_attachment_readfrombuffer(
+                   miniatura.Get(), reinterpret_cast<BYTE*>(png.data()), static_cast<ULONG64>(png.size()))
+                != 0)
+            Recusa(Escritor, modelo.Get(), "miniatura");
+    }
+    const TCorMalha& cor = Descricao.Cor;
 
     TRecurso materiais;
     DWORD grupo = 0, indice = 0;
     if (lib3mf_model_addbasematerialgroup(modelo.Get(), &materiais) != 0
-        || lib3mf_basematerial_addmaterialutf8(materiais.Get(), "Rovel", static_cast<BYTE>(Cor.R),
-               static_cast<BYTE>(Cor.G), static_cast<BYTE>(Cor.B), &indice)
+        || lib3mf_basematerial_addmaterialutf8(materiais.Get(), "Rovel", static_cast<BYTE>(cor.R),
+               static_cast<BYTE>(cor.G), static_cast<BYTE>(cor.B), &indice)
             != 0
-        || lib3mf_basematerial_setdisplaycolorrgba(materiais.Get(), indice, static_cast<BYTE>(Cor.R),
-               static_cast<BYTE>(Cor.G), static_cast<BYTE>(Cor.B), 255)
+        || lib3mf_basematerial_setdisplaycolorrgba(materiais.Get(), indice, static_cast<BYTE>(cor.R),
+               static_cast<BYTE>(cor.G), static_cast<BYTE>(cor.B), 255)
             != 0
         || lib3mf_basematerial_getresourceid(materiais.Get(), &grupo) != 0)
         Recusa(Escritor, modelo.Get(), "material");
@@ -158,7 +179,7 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor)
     TRecurso objeto;
     if (lib3mf_model_addmeshobject(modelo.Get(), &objeto) != 0)
         Recusa(Escritor, modelo.Get(), "objeto");
-    lib3mf_object_setnameutf8(objeto.Get(), "Solido de revolucao");
+    lib3mf_object_setnameutf8(objeto.Get(), nome.c_str());
     if (lib3mf_object_setuuidutf8(objeto.Get(), Uuid(Malha, "objeto").c_str()) != 0
         || lib3mf_model_setbuilduuidutf8(modelo.Get(), Uuid(Malha, "montagem").c_str()) != 0)
         Recusa(Escritor, objeto.Get(), "identificador");

@@ -10,8 +10,10 @@ namespace RovelUnit {
 
 class TEscritor;
 
-// One object, the mesh in millimetres, with Cor as its base material; throws
+// One object, the mesh in millimetres, with the solid's colour as its base
+// material and its name; the name (Title), the program (Application) and the
+// date (CreationDate) as the package's metadata, and a thumbnail. Throws
 // EErroArquivo when lib3mf refuses the mesh or the writing fails.
-void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, TCorMalha Cor);
+void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao);
 
 } // namespace RovelUnit

@@ -25,6 +25,8 @@ ROVEL_TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   admesh python3-meshio prusa-slicer nodejs
+  # Blender's importers, run headless on the mesh files.
+  blender
   # bench/lote_bench.sh: timing whole processes and their peak memory.
   hyperfine time
   # The man page test, and the checks of the Debian package.

@@ -2,11 +2,14 @@
 # SPDX-License-Identifier: MIT
 """The mesh files of batch mode read back by programs that are not Rovel:
 meshio (STL, OBJ, PLY), admesh (STL), PrusaSlicer's command line (STL, OBJ,
-3MF: manifold, volume, size, parts, reversed facets) and the Khronos glTF
-validator (GLB). For a table of profiles whose shape is known, checks what
-the readers find against the shape and against the line rovel printed.
+3MF: manifold, volume, size, parts, reversed facets), Blender's importers
+run headless (STL, OBJ, PLY, GLB: vertices, boundary edges, flipped faces,
+names, materials) and the Khronos glTF validator (GLB). For a table of
+profiles whose shape is known, checks what the readers find against the
+shape and against the line rovel printed; and the names and metadata each
+format carries.
 
-    leitores_malha.py ROVEL_EXECUTABLE GLTF_VALIDATOR_DIR
+    leitores_malha.py ROVEL_EXECUTABLE GLTF_VALIDATOR_DIR BLENDER
 """
 import collections
 import json
@@ -16,11 +19,14 @@ import re
 import subprocess
 import sys
 import tempfile
+import zipfile
+import zlib
+import xml.etree.ElementTree as ET
 
 import meshio
 import numpy
 
-ROVEL, VALIDADOR = sys.argv[1], sys.argv[2]
+ROVEL, VALIDADOR, BLENDER = sys.argv[1], sys.argv[2], sys.argv[3]
 falhas = []
 
 
@@ -194,8 +200,115 @@ def valida_glb(arquivos):
     return json.loads(r.stdout) if r.returncode == 0 else []
 
 
+# Run inside Blender: imports each file into an empty scene and prints, as
+# JSON, what Blender holds: vertices, faces, boundary and non-manifold edges,
+# faces whose normal bmesh turns when it makes them consistent and outward,
+# the signed volume, the objects' and materials' names.
+NO_BLENDER = r"""
+import json, sys
+import numpy
+# Debian's Blender 3.4 glTF importer still uses numpy.bool, gone from numpy.
+if not hasattr(numpy, "bool"):
+    numpy.bool = bool
+import bmesh, bpy
+importa = {"stl": bpy.ops.import_mesh.stl, "obj": bpy.ops.wm.obj_import, "ply": bpy.ops.import_mesh.ply,
+           "glb": bpy.ops.import_scene.gltf}
+resultado = {}
+for arquivo in sys.argv[sys.argv.index("--") + 1:]:
+    bpy.ops.wm.read_factory_settings(use_empty=True)
+    importa[arquivo.rsplit(".", 1)[1]](filepath=arquivo)
+    objetos = [o for o in bpy.context.scene.objects if o.type == "MESH"]
+    bm = bmesh.new()
+    for o in objetos:
+        bm.from_mesh(o.data)
+    antes = [f.normal.copy() for f in bm.faces]
+    volume = bm.calc_volume(signed=True)
+    bmesh.ops.recalc_face_normals(bm, faces=bm.faces)
+    virados = sum(1 for f, n in zip(bm.faces, antes) if f.normal.dot(n) < 0)
+    resultado[arquivo] = {"V": len(bm.verts), "F": len(bm.faces),
+                          "borda": sum(1 for e in bm.edges if e.is_boundary),
+                          "nao_manifold": sum(1 for e in bm.edges if not e.is_manifold and not e.is_boundary),
+                          "virados": virados, "volume": volume, "objetos": [o.name for o in objetos],
+                          "materiais": [m.name for o in objetos for m in o.data.materials if m]}
+print("JSON" + json.dumps(resultado))
+"""
+
+
+def blender(arquivos):
+    """What Blender reads from each file, in one headless run."""
+    with tempfile.NamedTemporaryFile("w", suffix=".py") as programa:
+        programa.write(NO_BLENDER)
+        programa.flush()
+        r = subprocess.run([BLENDER, "-b", "--factory-startup", "--python-exit-code", "1", "--python", programa.name,
+                            "--", *arquivos], capture_output=True, text=True)
+    saida = [x for x in r.stdout.splitlines() if x.startswith("JSON")]
+    confere(r.returncode == 0 and saida, f"blender: exit {r.returncode}: {(r.stdout + r.stderr)[-800:]}")
+    return json.loads(saida[0][4:]) if saida else {}
+
+
+def confere_blender(lidos, esperados):
+    """Blender's mesh against the line, by the note's count where the file
+    keeps corners apart; a closed solid's faces all agree with what bmesh
+    takes as outward (all disagree when reversed on request)."""
+    for caminho, (l, nota, nome, material) in esperados.items():
+        b = lidos.get(caminho)
+        caso = f"{os.path.basename(caminho)}: blender {b}, rovel {l}"
+        if b is None:
+            confere(False, caso)
+            continue
+        confere(b["F"] == l["F"], caso)
+        separados = re.search(r"(\d+) vértices", nota)
+        if separados:
+            confere(b["V"] == int(separados.group(1)), caso + f", note {nota!r}")
+        else:
+            confere((b["V"], b["borda"], b["nao_manifold"]) == (l["V"], l["borda"], l["nao_manifold"]), caso)
+        if l["palavra"] in ("fechada", "invertida") and not separados:
+            confere(b["virados"] == (l["F"] if l["palavra"] == "invertida" else 0), caso)
+            confere((b["volume"] > 0) == (l["volume"] > 0), caso)
+        confere(b["objetos"] == [nome], caso + " (object name)")
+        confere(b["materiais"] == ([material] if material else []), caso + " (material)")
+
+
+def confere_metadados(pasta):
+    """What each format says besides the mesh: the profile's name, the
+    program, the date and a thumbnail in 3MF; an OBJ's material beside it;
+    glTF's generator and names; PLY's comments."""
+    with open(os.path.join(pasta, "taça.txt"), "w") as f:
+        f.write("0 0\n40 0\n40 60\n0 60\n")
+    ambiente = dict(os.environ, SOURCE_DATE_EPOCH="1765843200")
+    for formato in ("3mf", "obj", "ply", "glb"):
+        r = subprocess.run([ROVEL, "--perfil", "taça.txt", "--saida", f"copa.{formato}"], cwd=pasta, env=ambiente,
+                           capture_output=True, text=True)
+        confere(r.returncode == 0, f"copa.{formato}: {r.stderr}")
+    with zipfile.ZipFile(os.path.join(pasta, "copa.3mf")) as z:
+        modelo = ET.fromstring(z.read("3D/3dmodel.model"))
+        rels = z.read("_rels/.rels").decode()
+        png = z.read("Metadata/thumbnail.png")
+    ns = "{http://schemas.microsoft.com/3dmanufacturing/core/2015/02}"
+    meta = {m.get("name"): m.text for m in modelo.findall(ns + "metadata")}
+    confere(meta.get("Title") == "taça" and re.fullmatch(r"Rovel \d+\.\d+(\.\d+)?", meta.get("Application", ""))
+            and meta.get("CreationDate") == "2025-12-16", f"copa.3mf: metadata {meta}")
+    confere("relationships/metadata/thumbnail" in rels and "/Metadata/thumbnail.png" in rels, f"copa.3mf: {rels}")
+    # The thumbnail: a 256 x 256 RGBA PNG whose pixels decode, some opaque.
+    confere(png[:8] == b"\x89PNG\r\n\x1a\n" and png[16:26] == b"\0\0\1\0\0\0\1\0\x08\x06", "copa.3mf: thumbnail header")
+    tamanho = int.from_bytes(png[33:37], "big")
+    linhas = zlib.decompress(png[41:41 + tamanho])
+    confere(len(linhas) == 256 * (1 + 4 * 256) and 255 in linhas[1 + 3::4], "copa.3mf: thumbnail pixels")
+    obj = open(os.path.join(pasta, "copa.obj"), encoding="utf-8").read().splitlines()
+    confere(obj[1:3] == ["mtllib copa.mtl", "o taça"] and "usemtl Rovel" in obj, f"copa.obj: {obj[:3]}")
+    mtl = open(os.path.join(pasta, "copa.mtl")).read()
+    confere("newmtl Rovel\n" in mtl and "\nKd 1 1 1\n" in mtl, f"copa.mtl: {mtl!r}")
+    with open(os.path.join(pasta, "copa.ply"), "rb") as f:
+        cabecalho = f.read(200)
+    confere(re.search(rb"\ncomment Rovel \S+: solido de revolucao\ncomment taca\n", cabecalho), f"copa.ply: {cabecalho}")
+    j = json_glb(os.path.join(pasta, "copa.glb"))
+    confere(j["asset"]["generator"].startswith("Rovel ") and j["nodes"][0]["name"] == "taça"
+            and j["meshes"][0]["name"] == "taça", f"copa.glb: {j['asset']} {j['nodes']}")
+
+
 with tempfile.TemporaryDirectory() as pasta:
     glbs = []
+    no_blender = {}
     linhas = {}
     for nome, (perfil, copias, palavra, euler, volume_solido, grande) in FORMAS.items():
         with open(os.path.join(pasta, nome + ".txt"), "w") as f:
@@ -246,6 +359,12 @@ with tempfile.TemporaryDirectory() as pasta:
                 glbs.append(caminho)
                 confere(json_glb(caminho)["materials"][0].get("doubleSided", False) == (palavra == "aberta"),
                         f"{caso}: doubleSided")
+            if formato != "3mf" and not grande:
+                nota = "\n".join(x for x in r.stderr.splitlines() if x.startswith("rovel: nota:") and "guarda" in x)
+                # Blender names an STL's or PLY's object after the file, the
+                # others after the name they carry: the profile's.
+                objeto = saida[:-4] if formato in ("stl", "ply") else nome
+                no_blender[caminho] = (l, nota, objeto, "Rovel" if formato in ("obj", "glb") else None)
 
     # Welded or not, an STL is the same bytes (it keeps no shared corners),
     # and gets the same line.
@@ -262,11 +381,15 @@ with tempfile.TemporaryDirectory() as pasta:
         for formato in ("obj", "ply", "glb"):
             saida = f"{nome}_suave.{formato}"
             args = ["--perfil", nome + ".txt", "--perfis", str(copias), "--soldar", "--suave", "--saida", saida]
-            l = linha(executa(pasta, *args), args)
+            r = executa(pasta, *args)
+            l = linha(r, args)
             if not l:
                 continue
             caminho = os.path.join(pasta, saida)
             confere(l["palavra"] == palavra, f"{saida}: printed {l}")
+            nota = "\n".join(x for x in r.stderr.splitlines() if x.startswith("rovel: nota:") and "guarda" in x)
+            no_blender[caminho] = (l, nota, saida[:-4] if formato == "ply" else nome,
+                                   None if formato == "ply" else "Rovel")
             if formato == "glb":
                 glbs.append(caminho)
                 continue
@@ -310,6 +433,9 @@ with tempfile.TemporaryDirectory() as pasta:
         with open(os.path.join(pasta, "peao.gcode")) as f:
             topo = max(float(z) for z in re.findall(r"^G1 Z([0-9.]+)", f.read(), re.M))
         confere(abs(topo - 98) < 0.5, f"peao.3mf: top layer at {topo}")
+
+    confere_blender(blender(list(no_blender)), no_blender)
+    confere_metadados(pasta)
 
     for arquivo, erros, avisos, mensagens in valida_glb(glbs):
         confere(erros == 0 and avisos == 0, f"{arquivo}: gltf-validator {erros} errors, {avisos} warnings {mensagens}")

@@ -302,7 +302,8 @@ void MalhaJanelaTest::exportFacesOutwardWhateverTheView()
         }
 }
 
-// The colour shown is the colour of the 3MF material and the glTF base colour.
+// The colour shown is the colour of the 3MF material, the glTF base colour
+// and the OBJ's material; the solid is named after the file.
 void MalhaJanelaTest::exportKeepsTheColour()
 {
     Gera();
@@ -310,6 +311,10 @@ void MalhaJanelaTest::exportKeepsTheColour()
     Exporta("malha.glb", TFormatoMalha::Glb, true);
     QVERIFY2(Le("malha.glb").contains("\"baseColorFactor\":[1.0,1.0,0.0,1.0]"),
         Le("malha.glb").left(600).constData());
+    QVERIFY(Le("malha.glb").contains("\"name\":\"malha\""));
+    Exporta("vaso.obj", TFormatoMalha::Obj, true);
+    QVERIFY(Le("vaso.obj").contains("\nmtllib vaso.mtl\no vaso\n"));
+    QVERIFY2(Le("vaso.mtl").contains("\nKd 1 1 0\n"), Le("vaso.mtl").constData());
 }
 
 // Nothing to write: no solid generated yet, or a solid with no triangles.

@@ -313,6 +313,7 @@ TEST_F(SaidaSegura, ScalesBeyondTheFormatAreRefused)
             EXPECT_TRUE(StlFinita(Le(ok.toUtf8().constData())));
         }
         QFile::remove(Caminho(ok.toUtf8().constData()));
+        QFile::remove(Caminho("ok.mtl"));
     }
     const TResultado r = Executa({ "--perfil", "vaso.txt", "--formato", "stl", "--escala", "1e36" });
     EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();

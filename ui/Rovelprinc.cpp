@@ -1088,8 +1088,13 @@ void TForm1::ExportarMalhaClick()
         }
         verificacao = VerificaMalha(*malha);
         notaCantos = NotaCantosSeparados(escolha->Formato, *malha, verificacao);
-        GravaMalha(
-            escolha->Arquivo, escolha->Formato, *malha, { CorR->Value(), CorG->Value(), CorB->Value() });
+        TDescricaoMalha descricao;
+        descricao.Nome = NomeDoArquivo(escolha->Arquivo);
+        descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
+        descricao.Data = DataCriacao();
+        descricao.Cor = { CorR->Value(), CorG->Value(), CorB->Value() };
+        descricao.Eixo = opcoes.Eixo;
+        GravaMalha(escolha->Arquivo, escolha->Formato, *malha, descricao);
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
