@@ -46,57 +46,17 @@ namespace {
 constexpr int SaidaFalhaGravacao = 1;
 constexpr int SaidaEntradaInvalida = 2;
 
-constexpr const char* Ajuda = R"(Uso: rovel [opções do Qt]
+constexpr const char* AjudaInicio = R"(Uso: rovel [opções do Qt]
        rovel --perfil ARQUIVO [opções]
 
 Sem argumentos, ou só com as opções padrão do Qt (como -style fusion), abre
 a janela do Rovel. Com as opções abaixo, trabalha sem janela: lê um perfil,
 gera o sólido de revolução e grava-o.
 
-  --perfil ARQUIVO  o perfil: um ponto "X Y" (dois inteiros, em pixels da área
-                    de desenho) por linha; linhas em branco e linhas que
-                    começam com "#" são ignoradas
-  --perfis N        número de cópias do perfil em volta do eixo (padrão 10):
-                    de 1 em diante para txt, de 3 em diante para os formatos
-                    de malha (com menos, o sólido seria plano)
-  --saida ARQUIVO   o arquivo a gravar (padrão points.TXT; points.stl,
-                    points.obj, points.ply, points.3mf ou points.glb para os
-                    outros formatos); "-" grava na saída padrão, e a linha
-                    do resultado vai então para a saída de erros (assim
-                    também com /dev/stdout)
-  --formato F       txt: o mesmo "points.TXT" do botão Arquivar, gerado como
-                    a janela o gera; stl: STL binário; obj: Wavefront OBJ;
-                    ply: PLY binário; 3mf: pacote 3MF; glb: glTF 2.0 binário.
-                    Sem esta opção, o formato vem da extensão de --saida
-                    (txt quando não há extensão; uma extensão desconhecida
-                    é recusada)
-  --inverter        inverte as faces (voltadas para dentro), como a caixa
-                    "Inverter as faces" de "Exportar malha..." na janela
-  --soldar          une os vértices que coincidem (os do eixo se repetem em
-                    cada cópia, e os pontos repetidos do perfil), para uma
-                    superfície fechada quando o perfil começa e termina no
-                    eixo: o padrão nos formatos de malha; em txt, só com
-                    esta opção
-  --separar         o contrário de --soldar nos formatos de malha: um
-                    vértice por ponto do perfil e cópia
-  --eixo y|z        o eixo do arquivo que fica para cima (o eixo de
-                    revolução): z para stl, 3mf, obj e ply, como os
-                    fatiadores (e, para ply, o Blender) esperam, com o
-                    sólido em pé sobre a base; y para glb, como o glTF
-                    manda
-  --escala F        multiplica todas as coordenadas por F (um número maior que
-                    zero, com ponto como separador decimal). Uma unidade do
-                    desenho é um milímetro em stl e 3mf; glb usa metros, e
-                    sem --escala é gravado com 0.001. Uma escala que levaria
-                    coordenadas além do que o formato guarda (ou a zero) é
-                    recusada, com a maior (ou a menor) que cabe
-  --suave           grava normais suaves (obj, ply e glb): em cada vértice a
-                    média das faces em volta, menos onde o perfil dobra mais
-                    de 60 graus, que fica como aresta viva. stl e 3mf não
-                    guardam normais por vértice
-  -h, --help        mostra esta ajuda
-  --version         mostra a versão
+)";
 
+// After the options.
+constexpr const char* AjudaFim = R"(
 Nos formatos de malha (stl, obj, ply, 3mf, glb) a malha é gerada para outros
 programas: só se descartam triângulos de fato degenerados (dois cantos no
 mesmo vértice, ou área exatamente nula), só se gravam vértices usados, e um
@@ -169,50 +129,122 @@ int ConcluiSaidaPadrao(int Estado)
         QStringLiteral("não foi possível escrever na saída padrão: %1").arg(TextoErroSistema(erro)));
 }
 
-struct TFormato {
-    const char* Nome;
-    TFormatoMalha Formato;
-    const char* SaidaPadrao;
-};
-
-constexpr TFormato Formatos[] = {
-    { "txt", TFormatoMalha::Texto, NomeArquivoExportacao },
-    { "stl", TFormatoMalha::Stl, "points.stl" },
-    { "obj", TFormatoMalha::Obj, "points.obj" },
-    { "ply", TFormatoMalha::Ply, "points.ply" },
-    { "3mf", TFormatoMalha::Tmf, "points.3mf" },
-    { "glb", TFormatoMalha::Glb, "points.glb" },
-};
-
-std::optional<TFormato> FormatoDeNome(const QString& Nome)
+// The file written when --saida is not given: points.TXT, or points.stl...
+QString SaidaPadraoDe(const TDadosFormato& Formato)
 {
-    for (const TFormato& f : Formatos)
-        if (Nome.compare(QLatin1String(f.Nome), Qt::CaseInsensitive) == 0)
-            return f;
-    return std::nullopt;
+    return Formato.Formato == TFormatoMalha::Texto ? QString::fromLatin1(NomeArquivoExportacao)
+                                                   : QStringLiteral("points.") + QLatin1String(Formato.Nome);
 }
 
-// Batch mode's options: the parser, PedeLote and the check of the help text
-// read this one table. Valor names an option's value, nullptr for a switch.
+constexpr auto Todos = [](const TDadosFormato&) { return true; };
+
+// Batch mode's options: the parser, PedeLote, the help text and the check of
+// the man page read this one table. Valor names an option's value, nullptr
+// for a switch. Texto is its line in the help, where {...} stands for what the
+// table of formats says (see TextoAjuda).
 struct TOpcao {
     const char* Nome;
     const char* Valor;
+    const char* Texto;
 };
 
 constexpr TOpcao Opcoes[] = {
-    { "perfil", "ARQUIVO" },
-    { "perfis", "N" },
-    { "saida", "ARQUIVO" },
-    { "formato", "txt|stl|obj|ply|3mf|glb" },
-    { "inverter", nullptr },
-    { "soldar", nullptr },
-    { "separar", nullptr },
-    { "eixo", "y|z" },
-    { "escala", "F" },
-    { "suave", nullptr },
-    { "help", nullptr },
-    { "version", nullptr },
+    { "perfil", "ARQUIVO",
+        "o perfil: um ponto \"X Y\" (dois inteiros, em pixels da área de desenho) por linha; linhas em "
+        "branco e linhas que começam com \"#\" são ignoradas" },
+    { "perfis", "N",
+        "número de cópias do perfil em volta do eixo (padrão 10): de 1 em diante para txt, de 3 em diante "
+        "para os formatos de malha (com menos, o sólido seria plano)" },
+    { "saida", "ARQUIVO",
+        "o arquivo a gravar (padrão points.TXT; {saidas} para os outros formatos); \"-\" grava na saída "
+        "padrão, e a linha do resultado vai então para a saída de erros (assim também com /dev/stdout)" },
+    { "formato", "F",
+        "{formatos}. Sem esta opção, o formato vem da extensão de --saida (txt quando não há extensão; uma "
+        "extensão desconhecida é recusada)" },
+    { "inverter", nullptr,
+        "inverte as faces (voltadas para dentro), como a caixa \"Inverter as faces\" de \"Exportar "
+        "malha...\" na janela" },
+    { "soldar", nullptr,
+        "une os vértices que coincidem (os do eixo se repetem em cada cópia, e os pontos repetidos do "
+        "perfil), para uma superfície fechada quando o perfil começa e termina no eixo: o padrão nos "
+        "formatos de malha; em txt, só com esta opção" },
+    { "separar", nullptr,
+        "o contrário de --soldar nos formatos de malha: um vértice por ponto do perfil e cópia" },
+    { "eixo", "y|z",
+        "o eixo do arquivo que fica para cima (o eixo de revolução): z para {eixo_z}, como os fatiadores (e, "
+        "para ply, o Blender) esperam, com o sólido em pé sobre a base; y para {eixo_y}, como o glTF manda" },
+    { "escala", "F",
+        "multiplica todas as coordenadas por F (um número maior que zero, com ponto como separador decimal). "
+        "Uma unidade do desenho é um milímetro em stl e 3mf; glb usa metros, e sem --escala é gravado com "
+        "0.001. Uma escala que levaria coordenadas além do que o formato guarda (ou a zero) é recusada, com "
+        "a maior (ou a menor) que cabe" },
+    { "suave", nullptr,
+        "grava normais suaves ({suaves}): em cada vértice a média das faces em volta, menos onde o perfil "
+        "dobra mais de 60 graus, que fica como aresta viva. {sem_suaves} não guardam normais por vértice" },
+    { "help", nullptr, "mostra esta ajuda" },
+    { "version", nullptr, "mostra a versão" },
 };
+
+// Texto wrapped at 78 columns, each line after Recuo spaces (the first one's
+// are the caller's).
+QString Quebra(const QString& Texto, int Recuo)
+{
+    QString saida;
+    int coluna = Recuo;
+    bool novaLinha = true;
+    for (const QString& palavra : Texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!novaLinha && coluna + 1 + palavra.size() > 78) {
+            saida += QLatin1Char('\n') + QString(Recuo, QLatin1Char(' '));
+            coluna = Recuo;
+            novaLinha = true;
+        }
+        if (!novaLinha) {
+            saida += QLatin1Char(' ');
+            ++coluna;
+        }
+        saida += palavra;
+        coluna += static_cast<int>(palavra.size());
+        novaLinha = false;
+    }
+    return saida;
+}
+
+// The help: its opening, a line for each option of the table, what the
+// formats are as their table says, and the rest.
+QString TextoAjuda()
+{
+    const auto suaves = [](const TDadosFormato& F) { return F.NormaisPorVertice; };
+    QStringList formatos;
+    for (const TDadosFormato& f : Formatos)
+        formatos << QStringLiteral("%1: %2").arg(QLatin1String(f.Nome), QString::fromUtf8(f.Descricao));
+    const std::pair<const char*, QString> trechos[] = {
+        { "{saidas}", ListaDeNomes(FormatosMalha, Todos, " ou ", "points.") },
+        { "{formatos}", formatos.join(QStringLiteral("; ")) },
+        { "{eixo_z}",
+            ListaDeNomes(FormatosMalha, [](const TDadosFormato& F) { return F.Eixo == TEixo::Z; }) },
+        { "{eixo_y}",
+            ListaDeNomes(FormatosMalha, [](const TDadosFormato& F) { return F.Eixo == TEixo::Y; }) },
+        { "{suaves}", ListaDeNomes(FormatosMalha, suaves) },
+        { "{sem_suaves}", ListaDeNomes(FormatosMalha, [&](const TDadosFormato& F) { return !suaves(F); }) },
+    };
+    constexpr int Recuo = 20;
+    QString ajuda = QString::fromUtf8(AjudaInicio);
+    for (const TOpcao& o : Opcoes) {
+        QString cabeca = QStringLiteral("  --") + QLatin1String(o.Nome);
+        if (std::string_view(o.Nome) == "help")
+            cabeca = QStringLiteral("  -h, --help");
+        if (o.Valor)
+            cabeca += QLatin1Char(' ') + QLatin1String(o.Valor);
+        // A heading too long for its column puts the text on the next line.
+        cabeca = cabeca.size() < Recuo ? cabeca.leftJustified(Recuo)
+                                       : cabeca + QLatin1Char('\n') + QString(Recuo, QLatin1Char(' '));
+        QString texto = QString::fromUtf8(o.Texto);
+        for (const auto& [marca, trecho] : trechos)
+            texto.replace(QLatin1String(marca), trecho);
+        ajuda += cabeca + Quebra(texto, Recuo) + QLatin1Char('\n');
+    }
+    return ajuda + QString::fromUtf8(AjudaFim);
+}
 
 const TOpcao* OpcaoDeNome(std::string_view Nome)
 {
@@ -279,7 +311,7 @@ struct TPedido {
     int32_t Copias = 10;
     QString Saida;
     bool SaidaPadrao = false; // --saida -
-    TFormato Formato = Formatos[0];
+    TDadosFormato Formato = Formatos[0];
     bool Inverte = false;
     bool Solda = false;
     std::optional<TEixo> Eixo;
@@ -349,7 +381,7 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     const auto valor = [&dadas](const char* Nome) { return dadas.at(Nome); };
 
     if (dada("help")) {
-        std::fputs(Ajuda, stdout);
+        std::fputs(TextoAjuda().toUtf8().constData(), stdout);
         return ConcluiSaidaPadrao(0);
     }
     if (dada("version")) {
@@ -372,23 +404,23 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     }
     pedido.SaidaPadrao = dada("saida") && valor("saida") == QLatin1String("-");
     if (dada("formato")) {
-        const auto f = FormatoDeNome(valor("formato"));
+        const auto f = FormatoDoNome(valor("formato"));
         if (!f)
             return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--formato espera txt, stl, obj, ply, 3mf ou glb, não \"%1\"")
-                    .arg(valor("formato")));
+                QStringLiteral("--formato espera %1, não \"%2\"")
+                    .arg(ListaDeNomes(Formatos, Todos, " ou "), valor("formato")));
         pedido.Formato = *f;
     } else if (const QString extensao = dada("saida") ? QFileInfo(valor("saida")).suffix() : QString();
                !extensao.isEmpty()) {
-        const auto f = FormatoDeNome(extensao);
+        const auto f = FormatoDoNome(extensao);
         if (!f)
             return Erro(SaidaEntradaInvalida,
-                QStringLiteral("--saida \"%1\": a extensão \".%2\" não é de um formato do Rovel; use .txt, "
-                               ".stl, .obj, .ply, .3mf ou .glb, ou diga o formato com --formato")
-                    .arg(valor("saida"), extensao));
+                QStringLiteral("--saida \"%1\": a extensão \".%2\" não é de um formato do Rovel; use %3, "
+                               "ou diga o formato com --formato")
+                    .arg(valor("saida"), extensao, ListaDeNomes(Formatos, Todos, " ou ", ".")));
         pedido.Formato = *f;
     }
-    pedido.Saida = dada("saida") ? valor("saida") : QString::fromLatin1(pedido.Formato.SaidaPadrao);
+    pedido.Saida = dada("saida") ? valor("saida") : SaidaPadraoDe(pedido.Formato);
     pedido.Inverte = dada("inverter");
     if (dada("soldar") && dada("separar"))
         return Erro(SaidaEntradaInvalida, QStringLiteral("--soldar e --separar não vão juntas") + dica);
@@ -409,10 +441,11 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
     }
     pedido.Suave = dada("suave");
     const TFormatoMalha f = pedido.Formato.Formato;
-    if (pedido.Suave && f != TFormatoMalha::Obj && f != TFormatoMalha::Ply && f != TFormatoMalha::Glb)
+    if (pedido.Suave && !pedido.Formato.NormaisPorVertice)
         return Erro(SaidaEntradaInvalida,
-            QStringLiteral("--suave vale só para obj, ply e glb (%1 não guarda normais por vértice)")
-                .arg(QLatin1String(pedido.Formato.Nome)));
+            QStringLiteral("--suave vale só para %1 (%2 não guarda normais por vértice)")
+                .arg(ListaDeNomes(Formatos, [](const TDadosFormato& F) { return F.NormaisPorVertice; }),
+                    QLatin1String(pedido.Formato.Nome)));
     if (f != TFormatoMalha::Texto && pedido.Copias < 3)
         return Erro(SaidaEntradaInvalida,
             QStringLiteral(

@@ -691,19 +691,6 @@ void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
 
 } // namespace
 
-TEixo EixoPadrao(TFormatoMalha Formato)
-{
-    // glTF is Y-up by its specification. The others are read as Z-up by the
-    // slicers (PrusaSlicer lays a Y-up OBJ on its side) and, for PLY, by
-    // Blender, which turns no PLY's axes.
-    return Formato == TFormatoMalha::Glb ? TEixo::Y : TEixo::Z;
-}
-
-double EscalaPadrao(TFormatoMalha Formato)
-{
-    return Formato == TFormatoMalha::Glb ? 0.001 : 1.0;
-}
-
 TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato)
 {
     // Turned about the axis, no coordinate grows past the profile's largest.
@@ -751,7 +738,7 @@ void EscreveMalha(
 
 TEscritor::TAcesso AcessoDoFormato(TFormatoMalha Formato)
 {
-    return Formato == TFormatoMalha::Tmf ? TEscritor::TAcesso::ComBusca : TEscritor::TAcesso::Sequencial;
+    return DadosDoFormato(Formato).ComBusca ? TEscritor::TAcesso::ComBusca : TEscritor::TAcesso::Sequencial;
 }
 
 void EscreveMaterial(TEscritor& Escritor, const TDescricaoMalha& Descricao)

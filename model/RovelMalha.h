@@ -23,12 +23,15 @@
 
 namespace RovelUnit {
 
-enum class TFormatoMalha { Texto, Stl, Obj, Ply, Tmf, Glb };
-
-// What a format's readers expect: slicers and 3MF take Z as up and a unit as
-// a millimetre; OBJ, PLY and glTF readers take Y as up, glTF in metres.
-TEixo EixoPadrao(TFormatoMalha Formato);
-double EscalaPadrao(TFormatoMalha Formato);
+// The up axis and scale Formato's readers expect (RovelFormatos.h).
+inline TEixo EixoPadrao(TFormatoMalha Formato)
+{
+    return DadosDoFormato(Formato).Eixo;
+}
+inline double EscalaPadrao(TFormatoMalha Formato)
+{
+    return DadosDoFormato(Formato).Escala;
+}
 
 // The scales at which a mesh of Perfil fits Formato: every coordinate a
 // finite single-precision number (within 3MF's limit of 10^9 mm for Tmf) and

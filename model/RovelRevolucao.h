@@ -12,6 +12,7 @@
 // the file's readers expect. The store and the text export are not touched.
 #pragma once
 
+#include "RovelFormatos.h"
 #include "RovelUnit.h"
 
 #include <algorithm>
@@ -21,9 +22,6 @@
 #include <vector>
 
 namespace RovelUnit {
-
-// Which axis of the file is up (the axis of revolution).
-enum class TEixo { Y, Z };
 
 struct TOpcoesMalha {
     // Joins the points the revolution repeats: a profile point on the axis

@@ -8,38 +8,31 @@
 #include <QFileInfo>
 #include <QGridLayout>
 
-using RovelUnit::TFormatoMalha;
+using RovelUnit::FormatosMalha;
+using RovelUnit::TDadosFormato;
 
 namespace {
 
-struct TTipoMalha {
-    const char* Filtro;
-    const char* Sufixo;
-    TFormatoMalha Formato;
-};
-
-constexpr TTipoMalha TiposMalha[] = {
-    { "STL binário (*.stl)", "stl", TFormatoMalha::Stl },
-    { "Wavefront OBJ (*.obj)", "obj", TFormatoMalha::Obj },
-    { "PLY binário (*.ply)", "ply", TFormatoMalha::Ply },
-    { "3MF (*.3mf)", "3mf", TFormatoMalha::Tmf },
-    { "glTF binário (*.glb)", "glb", TFormatoMalha::Glb },
-};
-
-const TTipoMalha* TipoDoFiltro(const QString& Filtro)
+// The dialog's file type for a format: "STL binário (*.stl)".
+QString Filtro(const TDadosFormato& F)
 {
-    for (const TTipoMalha& t : TiposMalha)
-        if (Filtro == QString::fromUtf8(t.Filtro))
-            return &t;
+    return QStringLiteral("%1 (*.%2)").arg(QString::fromUtf8(F.Descricao), QLatin1String(F.Nome));
+}
+
+const TDadosFormato* FormatoDoFiltro(const QString& Texto)
+{
+    for (const TDadosFormato& f : FormatosMalha)
+        if (Texto == Filtro(f))
+            return &f;
     return nullptr;
 }
 
-const TTipoMalha* TipoDoSufixo(const QString& Arquivo)
+const TDadosFormato* FormatoDoSufixo(const QString& Arquivo)
 {
     const QString sufixo = QFileInfo(Arquivo).suffix();
-    for (const TTipoMalha& t : TiposMalha)
-        if (sufixo.compare(QLatin1String(t.Sufixo), Qt::CaseInsensitive) == 0)
-            return &t;
+    for (const TDadosFormato& f : FormatosMalha)
+        if (sufixo.compare(QLatin1String(f.Nome), Qt::CaseInsensitive) == 0)
+            return &f;
     return nullptr;
 }
 
@@ -52,13 +45,13 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
     dialogo.setAcceptMode(QFileDialog::AcceptSave);
     dialogo.setFileMode(QFileDialog::AnyFile);
     QStringList filtros;
-    for (const TTipoMalha& t : TiposMalha)
-        filtros << QString::fromUtf8(t.Filtro);
+    for (const TDadosFormato& f : FormatosMalha)
+        filtros << Filtro(f);
     dialogo.setNameFilters(filtros);
-    dialogo.setDefaultSuffix(QLatin1String(TiposMalha[0].Sufixo));
-    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& Filtro) {
-        if (const TTipoMalha* t = TipoDoFiltro(Filtro))
-            dialogo.setDefaultSuffix(QLatin1String(t->Sufixo));
+    dialogo.setDefaultSuffix(QLatin1String(FormatosMalha.front().Nome));
+    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& Texto) {
+        if (const TDadosFormato* f = FormatoDoFiltro(Texto))
+            dialogo.setDefaultSuffix(QLatin1String(f->Nome));
     });
 
     auto* solda = new QCheckBox(
@@ -75,10 +68,10 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
     TEscolhaMalha escolha;
     escolha.Arquivo = dialogo.selectedFiles().first();
     // A name typed with a known extension wins over the file type shown.
-    const TTipoMalha* tipo = TipoDoSufixo(escolha.Arquivo);
-    if (!tipo)
-        tipo = TipoDoFiltro(dialogo.selectedNameFilter());
-    escolha.Formato = tipo ? tipo->Formato : TiposMalha[0].Formato;
+    const TDadosFormato* formato = FormatoDoSufixo(escolha.Arquivo);
+    if (!formato)
+        formato = FormatoDoFiltro(dialogo.selectedNameFilter());
+    escolha.Formato = (formato ? *formato : FormatosMalha.front()).Formato;
     escolha.Solda = solda->isChecked();
     escolha.Inverte = inverte->isChecked();
     return escolha;

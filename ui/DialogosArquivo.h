@@ -5,7 +5,7 @@
 // own in their place, so no modal dialog ever blocks a test.
 #pragma once
 
-#include "RovelMalha.h"
+#include "RovelFormatos.h"
 
 #include <QString>
 

@@ -4,8 +4,8 @@
 // The geometry of the drawing (which triangles, in which order, with which
 // unit normal) is the GL-free walk PercorreSolido of RovelNormal.h, so that
 // tests and tools can read what the drawing sends without a context. The GL
-// calls themselves live in RovelDesenho.cpp, the only model file that
-// includes GL headers; DesenhaSolido there draws the walk from arrays built
+// calls themselves live in RovelDesenho.cpp, the one file outside the view
+// that includes GL headers; DesenhaSolido there draws the walk from arrays built
 // once per change of the solid (RovelArranjo.h), DesenhaSolidoImediato feeds
 // it to glNormal3f and glVertex3f every frame.
 #pragma once
