@@ -634,8 +634,7 @@ std::variant<TVerificacao, int> GravaVerificando(
 // The text file: the solid as the window generates it.
 std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos)
 {
-    // The step as the window computes it from its copies field.
-    const double passo = static_cast<double>(360.0L / Pedido.Copias);
+    const double passo = PassoDeCopias(Pedido.Copias);
     if (Pontos.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
         || !GeraSolido(Pontos, static_cast<int32_t>(Pontos.size()), passo))
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));

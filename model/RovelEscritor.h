@@ -28,7 +28,7 @@
 // decimal separator is always '.'.
 #pragma once
 
-#include "RovelUnit.h"
+#include "RovelTexto.h"
 
 #include <QString>
 #include <QtGlobal>

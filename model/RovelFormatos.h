@@ -14,6 +14,9 @@ namespace RovelUnit {
 
 enum class TFormatoMalha { Texto, Stl, Obj, Ply, Tmf, Glb };
 
+// The text file's name, as "Arquivar" writes it.
+inline constexpr const char* NomeArquivoExportacao = "points.TXT";
+
 // Which axis of the file is up (the axis of revolution).
 enum class TEixo { Y, Z };
 

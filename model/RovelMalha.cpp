@@ -463,25 +463,15 @@ QString NotaCantosSeparados(
 
 void MedeArmazem(TVerificacao& Verificacao)
 {
-    long double soma = 0;
-    for (int32_t t = 0; t < RovelUnit::NumTriangulos; ++t) {
-        const TTriangulo& tri = Triangulos[static_cast<std::size_t>(t)];
-        const TVertice& a = Vertices[static_cast<std::size_t>(tri.V1)];
-        const TVertice& b = Vertices[static_cast<std::size_t>(tri.V2)];
-        const TVertice& c = Vertices[static_cast<std::size_t>(tri.V3)];
-        soma += a.x * (b.y * c.z - b.z * c.y) + a.y * (b.z * c.x - b.x * c.z) + a.z * (b.x * c.y - b.y * c.x);
-    }
-    Verificacao.Volume = static_cast<double>(soma / 6);
-    TCaixa caixa;
-    for (int32_t i = 0; i < RovelUnit::NumVertices; ++i) {
-        const TVertice& v = Vertices[static_cast<std::size_t>(i)];
-        const TPosicao p { static_cast<float>(v.x) + 0.0f, static_cast<float>(v.y) + 0.0f,
-            static_cast<float>(v.z) + 0.0f };
-        if (i == 0)
-            caixa = { p, p };
-        caixa.Inclui(p);
-    }
-    Verificacao.Caixa = caixa;
+    const std::span<const TVertice> vertices(
+        Vertices.data(), static_cast<std::size_t>(RovelUnit::NumVertices));
+    Verificacao.Volume = VolumeAssinado(vertices,
+        std::span<const TTriangulo>(Triangulos.data(), static_cast<std::size_t>(RovelUnit::NumTriangulos)));
+    // As a float file would hold them, -0 as 0.
+    Verificacao.Caixa = CaixaDe(vertices, [](const TVertice& V) {
+        return TPosicao { static_cast<float>(V.x) + 0.0f, static_cast<float>(V.y) + 0.0f,
+            static_cast<float>(V.z) + 0.0f };
+    });
 }
 
 QString TVerificacao::Palavra() const
@@ -842,6 +832,13 @@ void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
         Escritor.Texto(" 0000FF\r\n");
     });
     Escritor.Texto("FIM\r\n");
+}
+
+// The text export: the store as it is, through the writer every export
+// shares, so a failed export leaves the previous file exactly as it was.
+void GravaArquivo(const QString& NomeArquivo)
+{
+    GravaTexto(NomeArquivo, TMalha(), false);
 }
 
 void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte)

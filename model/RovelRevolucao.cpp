@@ -86,31 +86,6 @@ TPosicao NaArquivo(const TPonto& P, const TOpcoesMalha& Opcoes)
         static_cast<float>(P.z * e) + 0.0f };
 }
 
-double VolumeAssinado(const std::vector<TPosicao>& P, const std::vector<TTriangulo>& T)
-{
-    long double soma = 0;
-    for (const TTriangulo& t : T) {
-        const TPosicao& a = P[static_cast<std::size_t>(t.V1)];
-        const TPosicao& b = P[static_cast<std::size_t>(t.V2)];
-        const TPosicao& c = P[static_cast<std::size_t>(t.V3)];
-        const double cx = double { b.y } * c.z - double { b.z } * c.y;
-        const double cy = double { b.z } * c.x - double { b.x } * c.z;
-        const double cz = double { b.x } * c.y - double { b.y } * c.x;
-        soma += a.x * cx + a.y * cy + a.z * cz;
-    }
-    return static_cast<double>(soma / 6);
-}
-
-TCaixa CaixaDe(const std::vector<TPosicao>& P)
-{
-    if (P.empty())
-        return {};
-    TCaixa caixa { P.front(), P.front() };
-    for (const TPosicao& p : P)
-        caixa.Inclui(p);
-    return caixa;
-}
-
 // How much the faces point away from the axis of revolution: each face's
 // normal, weighted by its area, against the direction from the axis at its
 // centre. Positive when an open surface faces outward.
@@ -216,8 +191,9 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
         t = { numero[static_cast<std::size_t>(t.V1)], numero[static_cast<std::size_t>(t.V2)],
             numero[static_cast<std::size_t>(t.V3)] };
 
-    malha.volume = VolumeAssinado(malha.posicoes, tris);
-    malha.caixa = CaixaDe(malha.posicoes);
+    malha.volume
+        = VolumeAssinado(std::span<const TPosicao>(malha.posicoes), std::span<const TTriangulo>(tris));
+    malha.caixa = CaixaDe(std::span<const TPosicao>(malha.posicoes), [](const TPosicao& P) { return P; });
     malha.fechavel = PerfilFechado(Perfil);
     malha.autointersectante = PerfilAutointersectante(Perfil);
     // A closed solid points out of itself; an open surface (a lampshade, a

@@ -13,6 +13,7 @@
 #pragma once
 
 #include "RovelFormatos.h"
+#include "RovelMedidas.h"
 #include "RovelUnit.h"
 
 #include <algorithm>
@@ -37,22 +38,6 @@ struct TOpcoesMalha {
     double Escala = 1.0;
     // Computes smooth normals (Normais below) as well.
     bool Suave = false;
-};
-
-// A corner of the mesh in the file's coordinates.
-struct TPosicao {
-    float x = 0, y = 0, z = 0;
-    bool operator==(const TPosicao&) const = default;
-};
-
-struct TCaixa {
-    TPosicao Min, Max;
-    // Grows the box until it holds P.
-    void Inclui(const TPosicao& P)
-    {
-        Min = { std::min(Min.x, P.x), std::min(Min.y, P.y), std::min(Min.z, P.z) };
-        Max = { std::max(Max.x, P.x), std::max(Max.y, P.y), std::max(Max.z, P.z) };
-    }
 };
 
 class TMalhaArquivo {

@@ -177,4 +177,16 @@ QString TextoVisivel(const QString& Texto)
     return TextoVisivel(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
+EErroArquivo::EErroArquivo(const QString& Arquivo, const QString& Motivo)
+    : std::runtime_error(QStringLiteral("%1: %2").arg(Arquivo, Motivo).toStdString())
+    , arquivo(Arquivo)
+    , motivo(Motivo)
+{
+}
+
+QString EErroArquivo::Mensagem() const
+{
+    return QStringLiteral("Não foi possível gravar \"%1\":\n%2").arg(arquivo, motivo);
+}
+
 } // namespace RovelUnit

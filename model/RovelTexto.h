@@ -5,11 +5,13 @@
 // most machines), and text taken from outside (a line of a profile file, a
 // file name) is shown with its control bytes escaped and its invisible
 // characters named, so that it can neither drive the terminal nor pass for
-// something it is not.
+// something it is not. A failed write is told by EErroArquivo, which every
+// writer throws.
 #pragma once
 
 #include <QString>
 
+#include <stdexcept>
 #include <string_view>
 
 namespace RovelUnit {
@@ -25,5 +27,18 @@ QString TextoErroSistema(int Erro);
 // as \xNN too.
 QString TextoVisivel(std::string_view Bytes);
 QString TextoVisivel(const QString& Texto);
+
+// A write that failed: the file name and the system's reason.
+class EErroArquivo : public std::runtime_error {
+public:
+    EErroArquivo(const QString& Arquivo, const QString& Motivo);
+    const QString& Arquivo() const { return arquivo; }
+    const QString& Motivo() const { return motivo; }
+    QString Mensagem() const;
+
+private:
+    QString arquivo;
+    QString motivo;
+};
 
 } // namespace RovelUnit

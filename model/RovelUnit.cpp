@@ -7,8 +7,6 @@
 // point carries one rounding, not a chain of them.
 #include "RovelUnit.h"
 
-#include "RovelMalha.h"
-
 #include <QtGlobal>
 
 #include <algorithm>
@@ -224,25 +222,6 @@ bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double 
     if (ExcedeLimite(pontos, copias) && funcaoAviso)
         funcaoAviso(QString::fromUtf8(MensagemExcessoFaces));
     return true;
-}
-
-EErroArquivo::EErroArquivo(const QString& Arquivo, const QString& Motivo)
-    : std::runtime_error(QStringLiteral("%1: %2").arg(Arquivo, Motivo).toStdString())
-    , arquivo(Arquivo)
-    , motivo(Motivo)
-{
-}
-
-QString EErroArquivo::Mensagem() const
-{
-    return QStringLiteral("Não foi possível gravar \"%1\":\n%2").arg(arquivo, motivo);
-}
-
-// The text export: the store as it is, through the writer every export
-// shares, so a failed export leaves the previous file exactly as it was.
-void GravaArquivo(const QString& NomeArquivo)
-{
-    GravaTexto(NomeArquivo, TMalha(), false);
 }
 
 } // namespace RovelUnit

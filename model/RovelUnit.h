@@ -10,6 +10,9 @@
 // reads the solid back only through the Le* getters.
 #pragma once
 
+#include "RovelFormatos.h"
+#include "RovelTexto.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -97,6 +100,13 @@ int64_t NumCopias(double Passo);
 // than one copy or the solid would not fit in 32-bit counts.
 bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
 
+// The step between Copias copies in degrees, as the window turns its copies
+// field into GeraSolido's Passo (a division in long double, then rounded).
+inline double PassoDeCopias(int32_t Copias)
+{
+    return static_cast<double>(360.0L / Copias);
+}
+
 // The two halves of GeraSolido; callers outside the unit use GeraSolido,
 // which checks the arguments these two rely on.
 void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
@@ -105,24 +115,10 @@ void GeraTriangulos(int32_t NumPontos, double Passo);
 // True when the triangle A, B, C has twice its area at least 0.1 (not degenerate).
 bool TrianguloValido(int32_t A, int32_t B, int32_t C);
 
-// An export that failed: the file name and the system's reason.
-class EErroArquivo : public std::runtime_error {
-public:
-    EErroArquivo(const QString& Arquivo, const QString& Motivo);
-    const QString& Arquivo() const { return arquivo; }
-    const QString& Motivo() const { return motivo; }
-    QString Mensagem() const;
-
-private:
-    QString arquivo;
-    QString motivo;
-};
-
-inline constexpr const char* NomeArquivoExportacao = "points.TXT";
-
 // Writes the solid as text, CRLF line ends, '.' as decimal separator. The file
 // is replaced atomically: on failure the previous file is left as it was and
-// EErroArquivo is thrown.
+// EErroArquivo (RovelTexto.h) is thrown. Written with the other formats, in
+// RovelMalha.cpp.
 void GravaArquivo(const QString& NomeArquivo = QString::fromLatin1(NomeArquivoExportacao));
 
 } // namespace RovelUnit

@@ -783,7 +783,7 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
     const int n = Perfis->Value();
     if (n < 1)
         return;
-    const double passo = static_cast<double>(360.0L / n);
+    const double passo = PassoDeCopias(n);
     try {
         avisosSilenciados = !Avisa;
         GeraSolido(Perfil, NumPontos, passo);
