@@ -11,7 +11,9 @@
 #      report fails its test (options and leak suppressions: tests/CMakeLists.txt);
 #   3. bounded fuzz runs (build-fuzz/, clang and libFuzzer) of generation and
 #      export, from the seeds in tests/fuzz/corpus, and of the profile file
-#      reader, from the seeds in tests/fuzz/corpus_perfil.
+#      reader, from the seeds in tests/fuzz/corpus_perfil; then new random
+#      sessions on the real window (build/tests/sessao_test, whose suite run
+#      always plays the same one) for a minute, each seed printed.
 # scripts/test.sh --rapido runs the first pass only, for quick iteration.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -76,5 +78,14 @@ mkdir -p "$ROVEL_ROOT/build-fuzz/corpus_perfil"
   -max_total_time="${ROVEL_FUZZ_SEGUNDOS_PERFIL:-30}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
   -artifact_prefix="$ROVEL_ROOT/build-fuzz/perfil-" \
   "$ROVEL_ROOT/build-fuzz/corpus_perfil" "$ROVEL_ROOT/tests/fuzz/corpus_perfil"
+testes_passados=$((testes_passados + 1))
+
+echo "== Sessões aleatórias na janela =="
+# ROVEL_SEMENTE=<seed> build/tests/sessao_test replays a session that failed.
+fim=$((SECONDS + ${ROVEL_SESSAO_SEGUNDOS:-60}))
+while [ "$SECONDS" -lt "$fim" ]; do
+  ROVEL_SEMENTE=aleatoria ROVEL_EVENTOS=10000 QT_QPA_PLATFORM=xcb \
+    xvfb-run -a -s "-screen 0 1280x1024x24" "$ROVEL_ROOT/build/tests/sessao_test" randomSessionKeepsTheModelWhole
+done
 testes_passados=$((testes_passados + 1))
 resumo

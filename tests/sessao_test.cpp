@@ -8,8 +8,12 @@
 // export must read back as the store. Also the largest solid the copies field
 // takes by typing, 101 points in 9999 copies.
 //
-// The seed is printed at the start; ROVEL_SEMENTE=<seed> replays a session,
-// ROVEL_EVENTOS=<n> sets its length (10000 by default).
+// In the suite the session is always the same (a fixed seed, 3,000 events),
+// so a failure there is a change of the program's, not of the dice. The
+// fuzz pass of scripts/test.sh runs new sessions for a time instead, with
+// ROVEL_SEMENTE=aleatoria (a seed drawn for each). The seed is printed at the
+// start; ROVEL_SEMENTE=<seed> replays a session, ROVEL_EVENTOS=<n> sets its
+// length.
 #include "ConfereModelo.h"
 #include "Formatacao.h"
 #include "JanelaDeTeste.h"
@@ -394,8 +398,11 @@ QString SessaoTest::ConfereListagens() const
 
 void SessaoTest::randomSessionKeepsTheModelWhole()
 {
-    const quint64 semente = Ambiente("ROVEL_SEMENTE", std::random_device()());
-    const quint64 eventos = Ambiente("ROVEL_EVENTOS", 10000);
+    // A session that stays on solids the window draws quickly (about 6 s here).
+    constexpr quint64 SementeDaSuite = 1;
+    const bool sorteia = qEnvironmentVariable("ROVEL_SEMENTE") == QLatin1String("aleatoria");
+    const quint64 semente = sorteia ? std::random_device()() : Ambiente("ROVEL_SEMENTE", SementeDaSuite);
+    const quint64 eventos = Ambiente("ROVEL_EVENTOS", 3000);
     qInfo("seed %llu: ROVEL_SEMENTE=%llu replays this session", semente, semente);
     std::mt19937_64 aleatorio(semente);
     QElapsedTimer relogio;
