@@ -255,21 +255,10 @@ void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
             + (vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
     };
 
-    std::vector<TVertice> somas(2 * posicoes.size());
-    for (std::size_t t = 0; t < triangulos.size(); ++t) {
-        const TTriangulo& tri = triangulos[t];
-        const int32_t v[] = { tri.V1, tri.V2, tri.V3 };
-        TVertice c[3], face;
-        for (int k = 0; k < 3; ++k)
-            c[k] = Vertice(posicoes[static_cast<std::size_t>(v[k])]);
-        CalculaNormal(c[0], c[1], c[2], face);
-        for (int k = 0; k < 3; ++k) {
-            const double peso = AnguloNoCanto(c[k], c[(k + 1) % 3], c[(k + 2) % 3]);
-            TVertice& soma = somas[lado(v[k], Faixas[t])];
-            soma = { soma.x + peso * face.x, soma.y + peso * face.y, soma.z + peso * face.z };
-        }
-    }
-
+    const std::vector<TVertice> somas = NormaisDosLados(
+        2 * posicoes.size(), std::span<const TTriangulo>(triangulos),
+        [this](int32_t V) { return Vertice(posicoes[static_cast<std::size_t>(V)]); },
+        [&](std::size_t T, int32_t V) { return lado(V, Faixas[T]); });
     std::vector<int32_t> numero(somas.size(), -1);
     cantosNormais.resize(triangulos.size());
     for (std::size_t t = 0; t < triangulos.size(); ++t) {
@@ -287,9 +276,7 @@ void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
         if (numero[l] < 0)
             continue;
         numero[l] = static_cast<int32_t>(normais.size());
-        TVertice n = somas[l];
-        Normaliza(n);
-        normais.push_back(Posicao(n));
+        normais.push_back(Posicao(somas[l]));
         verticeDaNormal.push_back(static_cast<int32_t>(l / 2));
     }
     // A corner whose normal faces away from its own face (faces that cancel

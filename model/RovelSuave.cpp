@@ -96,38 +96,43 @@ std::size_t TNormaisSuaves::Lugar(int32_t Vertice, int32_t Faixa) const
 // Each face adds its unit normal, weighted by its angle at the corner, so
 // that a quad split into two triangles weighs as one quad whichever way the
 // diagonal runs, and the normal of a vertex does not lean towards it.
+void NormalizaSomas(std::vector<TVertice>& Somas, const std::vector<double>& Pesos)
+{
+    for (std::size_t i = 0; i < Somas.size(); ++i) {
+        TVertice& n = Somas[i];
+        if (Pesos[i] == 0) // a side no corner uses
+            continue;
+        // The length as Normaliza forms it, found once for the test and the
+        // division.
+        const long double x = n.x, y = n.y, z = n.z;
+        const auto l = static_cast<double>(std::sqrt(x * x + y * y + z * z));
+        if (l <= 1e-6 * Pesos[i]) {
+            n = {};
+            continue;
+        }
+        n = { n.x / l, n.y / l, n.z / l };
+    }
+}
+
 void TNormaisSuaves::Acumula()
 {
-    normais.assign(2 * static_cast<std::size_t>(NumVertices), TVertice {});
-    std::vector<double> pesos(normais.size(), 0.0);
-    for (int32_t t = 0; t < NumTriangulos; ++t) {
-        const TTriangulo& tri = Triangulos[static_cast<std::size_t>(t)];
-        const int32_t faixa = Faixa(tri);
-        const int32_t indices[] = { tri.V1, tri.V2, tri.V3 };
-        const TVertice* cantos[3];
-        for (int c = 0; c < 3; ++c)
-            cantos[c] = &Vertices[static_cast<std::size_t>(indices[c])];
-        TVertice n;
-        CalculaNormal(*cantos[0], *cantos[1], *cantos[2], n);
-        for (int c = 0; c < 3; ++c) {
-            const double angulo = AnguloNoCanto(*cantos[c], *cantos[(c + 1) % 3], *cantos[(c + 2) % 3]);
-            const std::size_t lugar = Lugar(indices[c], faixa);
-            normais[lugar].x += angulo * n.x;
-            normais[lugar].y += angulo * n.y;
-            normais[lugar].z += angulo * n.z;
-            pesos[lugar] += angulo;
-        }
-    }
-    for (std::size_t i = 0; i < normais.size(); ++i) {
-        TVertice& n = normais[i];
-        // Faces that cancel out (a solid of two copies folds onto itself)
-        // leave rounding noise, whose direction means nothing.
-        if (Comprimento(n) <= 1e-6 * pesos[i])
-            n = {};
-        Normaliza(n);
-        if (modo != 1)
+    // The band of a triangle, found once for its three corners.
+    std::size_t ultimo = SIZE_MAX;
+    int32_t faixa = 0;
+    normais = NormaisDosLados(
+        2 * static_cast<std::size_t>(NumVertices),
+        std::span<const TTriangulo>(Triangulos.data(), static_cast<std::size_t>(NumTriangulos)),
+        [](int32_t V) { return Vertices[static_cast<std::size_t>(V)]; },
+        [&](std::size_t T, int32_t V) {
+            if (T != ultimo) {
+                faixa = Faixa(Triangulos[T]);
+                ultimo = T;
+            }
+            return Lugar(V, faixa);
+        });
+    if (modo != 1)
+        for (TVertice& n : normais)
             n = { -n.x, -n.y, -n.z };
-    }
 }
 
 std::array<TVertice, 3> TNormaisSuaves::Normais(int32_t T) const

@@ -11,10 +11,12 @@
 // normal of its own.
 #pragma once
 
+#include "RovelNormal.h"
 #include "RovelUnit.h"
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace RovelUnit {
@@ -30,6 +32,40 @@ bool TemVinco(const TVertice& Antes, const TVertice& Depois);
 // The angle at corner A of the triangle A, B, C, in radians: the weight of
 // that face in the smooth normal at A.
 double AnguloNoCanto(const TVertice& A, const TVertice& B, const TVertice& C);
+
+// Unit smooth normals from sums of angle-weighted face normals, in place: a
+// sum of faces that cancel out (at most 1e-6 of its weights, rounding noise
+// whose direction means nothing) becomes the zero vector.
+void NormalizaSomas(std::vector<TVertice>& Somas, const std::vector<double>& Pesos);
+
+// The smooth normals of NumLados sides of vertices, the one rule both the
+// view's solid and the mesh files use: every corner of triangle T of
+// Triangulos, vertex V at position Posicao(V), adds its face's normal,
+// weighted by the face's angle there, to side Lado(T, V); then
+// NormalizaSomas. A vertex has one side, or one for each side of a crease.
+template <typename TPosicaoDe, typename TLado>
+std::vector<TVertice> NormaisDosLados(
+    std::size_t NumLados, std::span<const TTriangulo> Triangulos, TPosicaoDe&& Posicao, TLado&& Lado)
+{
+    std::vector<TVertice> somas(NumLados);
+    std::vector<double> pesos(NumLados, 0.0);
+    for (std::size_t t = 0; t < Triangulos.size(); ++t) {
+        const TTriangulo& tri = Triangulos[t];
+        const int32_t v[3] = { tri.V1, tri.V2, tri.V3 };
+        const TVertice c[3] = { Posicao(v[0]), Posicao(v[1]), Posicao(v[2]) };
+        TVertice face;
+        CalculaNormal(c[0], c[1], c[2], face);
+        for (int k = 0; k < 3; ++k) {
+            const double angulo = AnguloNoCanto(c[k], c[(k + 1) % 3], c[(k + 2) % 3]);
+            const std::size_t lado = Lado(t, v[k]);
+            somas[lado] = { somas[lado].x + angulo * face.x, somas[lado].y + angulo * face.y,
+                somas[lado].z + angulo * face.z };
+            pesos[lado] += angulo;
+        }
+    }
+    NormalizaSomas(somas, pesos);
+    return somas;
+}
 
 class TNormaisSuaves {
 public:
