@@ -9,6 +9,7 @@
 #include "RovelRevolucao.h"
 
 #include "RovelNormal.h"
+#include "RovelSolda.h"
 #include "RovelSuave.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
-#include <unordered_map>
+#include <numeric>
 #include <utility>
 
 namespace RovelUnit {
@@ -117,14 +118,24 @@ void InverteTodos(std::vector<TTriangulo>& T)
 std::vector<int32_t> Representantes(std::span<const TPontoPerfil> Perfil, bool Solda)
 {
     std::vector<int32_t> r(Perfil.size());
-    std::unordered_map<uint64_t, int32_t> primeiro;
+    if (!Solda) {
+        std::iota(r.begin(), r.end(), 0);
+        return r;
+    }
+    std::vector<TVertice> pontos;
+    pontos.reserve(Perfil.size());
+    for (const TPontoPerfil& p : Perfil)
+        pontos.push_back({ double(p.X), double(p.Y), 0 });
+    std::vector<int32_t> classe;
+    NumeraIguais(std::span<const TVertice>(pontos), classe);
+    // Classes are numbered in the order they first appear: class c's first
+    // point is where the count reached c.
+    std::vector<int32_t> primeiro;
     for (std::size_t i = 0; i < Perfil.size(); ++i) {
-        r[i] = static_cast<int32_t>(i);
-        if (Solda) {
-            const uint64_t chave
-                = uint64_t { static_cast<uint32_t>(Perfil[i].X) } << 32 | static_cast<uint32_t>(Perfil[i].Y);
-            r[i] = primeiro.try_emplace(chave, static_cast<int32_t>(i)).first->second;
-        }
+        const auto c = static_cast<std::size_t>(classe[i]);
+        if (c == primeiro.size())
+            primeiro.push_back(static_cast<int32_t>(i));
+        r[i] = primeiro[c];
     }
     return r;
 }

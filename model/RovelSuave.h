@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // RovelSuave: normals for smooth shading, one per corner of every triangle,
-// computed from the store alone (no GL), so that the view and the mesh files
-// can carry the very same normals.
+// without GL. The rule is written once (NormaisDosLados): TNormaisSuaves
+// applies it to the store for the view, TMalhaArquivo to the file mesh, so
+// the view and the mesh files carry the very same normals.
 //
 // A corner's normal is the mean of the face normals of the faces that meet at
 // its vertex, weighted by each face's angle there. Around the axis the faces
