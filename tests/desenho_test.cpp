@@ -246,7 +246,7 @@ int MaiorSalto(const QImage& Imagem)
 
 } // namespace
 
-class TesteDesenho : public QObject {
+class DesenhoTest : public QObject {
     Q_OBJECT
 
 public:
@@ -257,26 +257,26 @@ private slots:
     void initTestCase();
     void init();
 
-    void normaisInvertidasEscurecemOLadoIluminado();
-    void wireframeMostraOContornoEVoltaAoSolido();
-    void pedidosDeRepintura_data();
-    void pedidosDeRepintura();
-    void corTingeOSolido_data();
-    void corTingeOSolido();
-    void rotacaoEtranslacao_data();
-    void rotacaoEtranslacao();
-    void anguloDeVisaoAmplia_data();
-    void anguloDeVisaoAmplia();
-    void solidoVazioDeixaOFundo();
-    void quadroPreparadoParaODesenho_data();
-    void quadroPreparadoParaODesenho();
-    void arranjosDesenhamOQuadroDaReferencia_data();
-    void arranjosDesenhamOQuadroDaReferencia();
-    void arranjosSeguemOSolido();
-    void arranjosUsamAsLuzesQueIluminam();
-    void semMemoriaParaArranjosDesenhaDireto();
-    void arranjosServemAOutroContexto();
-    void suaveApagaAsArestasDasFacetas();
+    void reversedNormalsDarkenTheLitSide();
+    void wireframeShowsTheOutlineAndGoesBackToSolid();
+    void repaintRequests_data();
+    void repaintRequests();
+    void colourTintsTheSolid_data();
+    void colourTintsTheSolid();
+    void rotationAndTranslation_data();
+    void rotationAndTranslation();
+    void fieldOfViewMagnifies_data();
+    void fieldOfViewMagnifies();
+    void emptySolidLeavesTheBackground();
+    void framePreparedForTheDrawing_data();
+    void framePreparedForTheDrawing();
+    void arraysDrawTheReferenceFrame_data();
+    void arraysDrawTheReferenceFrame();
+    void arraysFollowTheSolid();
+    void arraysUseTheLightsThatLight();
+    void noMemoryForArraysDrawsDirectly();
+    void arraysServeAnotherContext();
+    void smoothHidesTheFacetEdges();
 
 private:
     QImage Desenha() { return view.grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
@@ -292,7 +292,7 @@ private:
     std::function<void()> sonda;
 };
 
-void TesteDesenho::initTestCase()
+void DesenhoTest::initTestCase()
 {
     // The window's paint handler, with a solid generated.
     connect(&view, &TOGLView::OnPaint, this, [this] {
@@ -309,7 +309,7 @@ void TesteDesenho::initTestCase()
     QVERIFY(QTest::qWaitForWindowExposed(&view));
 }
 
-void TesteDesenho::init()
+void DesenhoTest::init()
 {
     // A cylinder of radius 80 and height 200 about the vertical axis, seen
     // straight on from the camera at 400.
@@ -331,7 +331,7 @@ void TesteDesenho::init()
 // darker: most get ambient light only, at one even level (global 0.3 plus
 // light 0's 0.3 of the white colour); only a strip by the left edge, whose
 // reversed normals turn towards the light on the right, gets some diffuse.
-void TesteDesenho::normaisInvertidasEscurecemOLadoIluminado()
+void DesenhoTest::reversedNormalsDarkenTheLitSide()
 {
     DefineAnguloVisao(45); // closer, for more pixels
     const QImage iluminada = Desenha();
@@ -359,7 +359,7 @@ void TesteDesenho::normaisInvertidasEscurecemOLadoIluminado()
 
 // The outline in line mode does not depend on the normals; choosing fill
 // again gives back the very same picture.
-void TesteDesenho::wireframeMostraOContornoEVoltaAoSolido()
+void DesenhoTest::wireframeShowsTheOutlineAndGoesBackToSolid()
 {
     DefineAnguloVisao(45);
     const QImage cheia = Desenha();
@@ -381,7 +381,7 @@ void TesteDesenho::wireframeMostraOContornoEVoltaAoSolido()
 enum class TPedido { MesmoModo, OutroModo, TresInvalidacoes };
 Q_DECLARE_METATYPE(TPedido)
 
-void TesteDesenho::pedidosDeRepintura_data()
+void DesenhoTest::repaintRequests_data()
 {
     QTest::addColumn<TPedido>("pedido");
     QTest::addColumn<int>("pinturas");
@@ -390,7 +390,7 @@ void TesteDesenho::pedidosDeRepintura_data()
     QTest::newRow("three invalidations merge") << TPedido::TresInvalidacoes << 1;
 }
 
-void TesteDesenho::pedidosDeRepintura()
+void DesenhoTest::repaintRequests()
 {
     QFETCH(TPedido, pedido);
     QFETCH(int, pinturas);
@@ -416,7 +416,7 @@ void TesteDesenho::pedidosDeRepintura()
     QCOMPARE(pintou.count(), pinturas);
 }
 
-void TesteDesenho::corTingeOSolido_data()
+void DesenhoTest::colourTintsTheSolid_data()
 {
     QTest::addColumn<int>("r");
     QTest::addColumn<int>("g");
@@ -428,7 +428,7 @@ void TesteDesenho::corTingeOSolido_data()
     QTest::newRow("magenta") << 255 << 0 << 255 << 1;
 }
 
-void TesteDesenho::corTingeOSolido()
+void DesenhoTest::colourTintsTheSolid()
 {
     QFETCH(int, r);
     QFETCH(int, g);
@@ -459,7 +459,7 @@ void TesteDesenho::corTingeOSolido()
         }
 }
 
-void TesteDesenho::rotacaoEtranslacao_data()
+void DesenhoTest::rotationAndTranslation_data()
 {
     QTest::addColumn<QList<int>>("rotacao");
     QTest::addColumn<QList<int>>("translacao");
@@ -476,7 +476,7 @@ void TesteDesenho::rotacaoEtranslacao_data()
     QTest::newRow("translate up") << QList { 0, 0, 0 } << QList { 0, 100, 0 } << false << QPointF(0, -1);
 }
 
-void TesteDesenho::rotacaoEtranslacao()
+void DesenhoTest::rotationAndTranslation()
 {
     QFETCH(QList<int>, rotacao);
     QFETCH(QList<int>, translacao);
@@ -502,7 +502,7 @@ void TesteDesenho::rotacaoEtranslacao()
     ConfereDesvio(desvio.y(), movimento.y());
 }
 
-void TesteDesenho::anguloDeVisaoAmplia_data()
+void DesenhoTest::fieldOfViewMagnifies_data()
 {
     QTest::addColumn<int>("angulo");
     QTest::addColumn<double>("minimo");
@@ -515,7 +515,7 @@ void TesteDesenho::anguloDeVisaoAmplia_data()
 
 // The field of view changes, the camera does not move: the solid stays
 // centred whatever its size on screen.
-void TesteDesenho::anguloDeVisaoAmplia()
+void DesenhoTest::fieldOfViewMagnifies()
 {
     QFETCH(int, angulo);
     QFETCH(double, minimo);
@@ -530,7 +530,7 @@ void TesteDesenho::anguloDeVisaoAmplia()
 }
 
 // The lists still hold the cylinder; a count of 0 draws nothing of it.
-void TesteDesenho::solidoVazioDeixaOFundo()
+void DesenhoTest::emptySolidLeavesTheBackground()
 {
     NumTriangulos = 0;
     const TResumo r = Resume(Desenha());
@@ -538,7 +538,7 @@ void TesteDesenho::solidoVazioDeixaOFundo()
     QCOMPARE(r.nivelMaximo, 0);
 }
 
-void TesteDesenho::quadroPreparadoParaODesenho_data()
+void DesenhoTest::framePreparedForTheDrawing_data()
 {
     QTest::addColumn<TPolygonMode>("modo");
     QTest::addColumn<int>("modoGL");
@@ -550,7 +550,7 @@ void TesteDesenho::quadroPreparadoParaODesenho_data()
 
 // Read on the second paint: the first one's drawing changed the projection,
 // the modelview, light 0 and colour material, and the frame must undo that.
-void TesteDesenho::quadroPreparadoParaODesenho()
+void DesenhoTest::framePreparedForTheDrawing()
 {
     QFETCH(TPolygonMode, modo);
     QFETCH(int, modoGL);
@@ -586,7 +586,7 @@ void TesteDesenho::quadroPreparadoParaODesenho()
 
 // Arrays and the immediate walk, each drawing with every setting the user has:
 // the same picture, pixel for pixel.
-void TesteDesenho::arranjosDesenhamOQuadroDaReferencia_data()
+void DesenhoTest::arraysDrawTheReferenceFrame_data()
 {
     QTest::addColumn<bool>("vaso"); // else the cylinder
     QTest::addColumn<int>("copias");
@@ -619,7 +619,7 @@ void TesteDesenho::arranjosDesenhamOQuadroDaReferencia_data()
         << true << 360 << branca << fill << false << 90 << QList { 15, 0, 90 } << nada;
 }
 
-void TesteDesenho::arranjosDesenhamOQuadroDaReferencia()
+void DesenhoTest::arraysDrawTheReferenceFrame()
 {
     QFETCH(bool, vaso);
     QFETCH(int, copias);
@@ -651,7 +651,7 @@ void TesteDesenho::arranjosDesenhamOQuadroDaReferencia()
 
 // The arrays follow every change of what is drawn, whoever made it: a new
 // generation, the normals inverted and back, a count cut short by hand.
-void TesteDesenho::arranjosSeguemOSolido()
+void DesenhoTest::arraysFollowTheSolid()
 {
     DefineRotacao(15, 30, 0);
     const auto confere = [this](const char* Passo) {
@@ -678,7 +678,7 @@ void TesteDesenho::arranjosSeguemOSolido()
 // The arrays' draw skips the black lights the view leaves on, and only those:
 // a light given a colour lights the solid as in the reference, and every
 // light is left enabled as the frame had it.
-void TesteDesenho::arranjosUsamAsLuzesQueIluminam()
+void DesenhoTest::arraysUseTheLightsThatLight()
 {
     DefineRotacao(15, 30, 0);
     std::vector<GLboolean> ligadas;
@@ -710,7 +710,7 @@ void TesteDesenho::arranjosUsamAsLuzesQueIluminam()
     disconnect(mede);
 }
 
-void TesteDesenho::semMemoriaParaArranjosDesenhaDireto()
+void DesenhoTest::noMemoryForArraysDrawsDirectly()
 {
     DefineAnguloVisao(45);
     desenho = TDesenhoTeste::Imediato;
@@ -730,7 +730,7 @@ void TesteDesenho::semMemoriaParaArranjosDesenhaDireto()
 
 // The arrays live in client memory, tied to no context: a view whose context
 // is new (as after a lost one) draws them, already built, as the first did.
-void TesteDesenho::arranjosServemAOutroContexto()
+void DesenhoTest::arraysServeAnotherContext()
 {
     DefineRotacao(10, 20, 30);
     const QImage primeira = Desenha();
@@ -749,7 +749,7 @@ void TesteDesenho::arranjosServemAOutroContexto()
 
 // Smooth shading lights the same pixels as flat, without the steps of level
 // between facets; inverted, it is as dark as the flat inverted solid.
-void TesteDesenho::suaveApagaAsArestasDasFacetas()
+void DesenhoTest::smoothHidesTheFacetEdges()
 {
     DefineAnguloVisao(45);
     const QImage plana = Desenha();
@@ -769,5 +769,5 @@ void TesteDesenho::suaveApagaAsArestasDasFacetas()
         qPrintable(QString("%1 vs %2").arg(invertida.nivelMedio).arg(planaInvertida.nivelMedio)));
 }
 
-QTEST_MAIN(TesteDesenho)
+QTEST_MAIN(DesenhoTest)
 #include "desenho_test.moc"

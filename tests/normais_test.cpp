@@ -84,7 +84,7 @@ class PrimeiraNormal : public ::testing::TestWithParam<TCasoPrimeiraNormal> { };
 // The first triangle (0, 2, 1) of a cylinder segment of radius 40 turned in
 // 4 copies: drawn top to bottom its normal points away from the axis, drawn
 // bottom to top towards it; any Modo other than 1 reverses it.
-TEST_P(PrimeiraNormal, ApontaParaOLadoDoPerfilEDoModo)
+TEST_P(PrimeiraNormal, PointsToTheSideOfTheProfileAndMode)
 {
     const TCasoPrimeiraNormal& caso = GetParam();
     Gera(caso.perfil, 4);
@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Cilindro, PrimeiraNormal,
 // Every stored face passed the degeneracy test, so every normal sent is a
 // unit vector; the two modes send the same corners in the same order with
 // opposite normals.
-TEST(PercorreSolido, ModosEnviamOsMesmosVerticesComNormaisUnitariasOpostas)
+TEST(PercorreSolido, ModesSendTheSameVerticesWithOppositeUnitNormals)
 {
     Gera(PerfilVaso(), 36);
     const auto mantidas = Percorre(1);
@@ -135,7 +135,7 @@ TEST(PercorreSolido, ModosEnviamOsMesmosVerticesComNormaisUnitariasOpostas)
 
 // The lists keep the tail of a larger earlier solid; only the first
 // NumTriangulos faces are sent, and none when the count is 0.
-TEST(PercorreSolido, EnviaSoOsTriangulosDaContagem)
+TEST(PercorreSolido, SendsOnlyTheCountedTriangles)
 {
     Gera(PerfilVaso(), 36);
     Gera(DeCimaParaBaixo, 4);
@@ -153,7 +153,7 @@ struct TCasoNormaliza {
 
 class Normalizacao : public ::testing::TestWithParam<TCasoNormaliza> { };
 
-TEST_P(Normalizacao, DaComprimentoUm)
+TEST_P(Normalizacao, GivesLengthOne)
 {
     TVertice v = GetParam().entrada;
     Normaliza(v);
@@ -175,7 +175,7 @@ struct TCasoNormal {
 
 class Normal : public ::testing::TestWithParam<TCasoNormal> { };
 
-TEST_P(Normal, SegueARegraDaMaoDireita)
+TEST_P(Normal, FollowsTheRightHandRule)
 {
     const TCasoNormal& caso = GetParam();
     TVertice n { 9, 9, 9 };
