@@ -140,7 +140,7 @@ void JanelaTest::startUpState()
     QCOMPARE(form->Perfis->Value(), 10);
     QVERIFY(!form->Inverte->isChecked());
     QVERIFY(!form->Wireframe->isChecked() && !form->Solido->isChecked());
-    QVERIFY(!form->ModeloGerado);
+    QVERIFY(!form->Editor->Gerado());
 
     QCOMPARE(form->Pontos->Cells(0, 0), QString("Nº"));
     QCOMPARE(form->Pontos->Cells(2, 0), QString("Y"));
@@ -235,11 +235,11 @@ void JanelaTest::clickMapsToProfileCoordinates()
     QFETCH(QString, x);
     QFETCH(QString, y);
     Clica(clique.x(), clique.y());
-    QCOMPARE(form->NumPontos, 1);
+    QCOMPARE(form->Editor->NumPontos(), 1);
     QCOMPARE(form->Pontos->Cells(1, 1), x);
     QCOMPARE(form->Pontos->Cells(2, 1), y);
-    QCOMPARE(form->Perfil[0].X, x.toInt());
-    QCOMPARE(form->Perfil[0].Y, y.toInt());
+    QCOMPARE(form->Editor->Perfil()[0].X, x.toInt());
+    QCOMPARE(form->Editor->Perfil()[0].Y, y.toInt());
     QCOMPARE(StatusTexto(), QString("Desenhando..."));
 }
 
@@ -254,11 +254,11 @@ void JanelaTest::clicksDrawCirclesJoinedByLines()
         QCOMPARE(Pixel(x, 40), qRgb(0, 0, 0));
     QCOMPARE(Pixel(100, 39), qRgb(255, 255, 255));
     QCOMPARE(form->Pontos->Cells(1, 2), QString("150"));
-    QCOMPARE(form->LinhaPontos, 3);
+    QCOMPARE(form->Pontos->Cells(1, 3), QString());
     // Two clicks on one pixel store two equal points.
     Clica(150, 40);
-    QCOMPARE(form->NumPontos, 3);
-    QCOMPARE(form->Perfil[2], form->Perfil[1]);
+    QCOMPARE(form->Editor->NumPontos(), 3);
+    QCOMPARE(form->Editor->Perfil()[2], form->Editor->Perfil()[1]);
 }
 
 void JanelaTest::pointerMoveShowsProfileCoordinates()
@@ -272,11 +272,11 @@ void JanelaTest::clickBeyondTheLastPointIsIgnored()
 {
     for (int i = 0; i < MaxPontosPerfil; ++i)
         Clica(10 + i * 2, 20 + i * 2);
-    QCOMPARE(form->NumPontos, 101);
+    QCOMPARE(form->Editor->NumPontos(), 101);
     const QImage antes = form->Image1->Imagem();
     Clica(5, 5);
-    QCOMPARE(form->NumPontos, 101);
-    QCOMPARE(form->Perfil[100].X, 210);
+    QCOMPARE(form->Editor->NumPontos(), 101);
+    QCOMPARE(form->Editor->Perfil()[100].X, 210);
     QVERIFY(StatusTexto().contains("101"));
     QCOMPARE(form->Image1->Imagem(), antes);
     QCOMPARE(form->Pontos->Cells(1, 100), QString("208"));
@@ -303,8 +303,8 @@ void JanelaTest::limparStartsAFreshProfile()
     QTRY_COMPARE(form->nfaces->text(), QString("20"));
     QTest::mouseClick(form->BtLimpa, Qt::LeftButton);
 
-    QVERIFY(!form->ModeloGerado);
-    QCOMPARE(form->NumPontos, 0);
+    QVERIFY(!form->Editor->Gerado());
+    QCOMPARE(form->Editor->NumPontos(), 0);
     QCOMPARE(StatusTexto(), QString("Limpando..."));
     QCOMPARE(form->nfaces->text(), QString("0"));
     QCOMPARE(form->Pontos->Cells(1, 1), QString("-"));
@@ -329,7 +329,7 @@ void JanelaTest::gerarBuildsAndResetsTheView()
     form->AnguloDeVisao->SetValue(30);
     QTest::mouseClick(form->BtGeraFaces, Qt::LeftButton);
 
-    QVERIFY(form->ModeloGerado);
+    QVERIFY(form->Editor->Gerado());
     QCOMPARE(NumVertices, 20);
     QCOMPARE(NumTriangulos, 20);
     QCOMPARE(form->RotaX->Value(), 0);
@@ -349,7 +349,7 @@ void JanelaTest::gerarBuildsAndResetsTheView()
 void JanelaTest::gerarWithEmptyProfileGivesNoTriangles()
 {
     QTest::mouseClick(form->BtGeraFaces, Qt::LeftButton);
-    QVERIFY(form->ModeloGerado);
+    QVERIFY(form->Editor->Gerado());
     QCOMPARE(NumVertices, 0);
     QCOMPARE(NumTriangulos, 0);
     QTRY_COMPARE(form->nfaces->text(), QString("0"));
@@ -378,7 +378,7 @@ void JanelaTest::typingInPerfisRegeneratesPerKeystroke()
     QCOMPARE(NumVertices, 40);
     QTest::keyClick(form->Perfis, Qt::Key_0);
     QCOMPARE(NumVertices, 400);
-    QVERIFY(form->ModeloGerado);
+    QVERIFY(form->Editor->Gerado());
     // Leaving the field clamps to 36, which regenerates once more.
     form->BtLimpa->setFocus();
     QCOMPARE(form->Perfis->Value(), 36);
@@ -408,7 +408,7 @@ void JanelaTest::oversizedSolidWarnsAndStillGenerates()
     QCOMPARE(mensagens.size(), 1);
     QCOMPARE(mensagens[0].texto, QString("Número Excessivo de Faces !"));
     QCOMPARE(NumVertices, 470);
-    QVERIFY(form->ModeloGerado);
+    QVERIFY(form->Editor->Gerado());
 }
 
 void JanelaTest::arquivarWritesAndConfirms()
@@ -485,7 +485,7 @@ void JanelaTest::sobreShowsTheAboutBoxWithoutModality()
     QCOMPARE(form->AboutBox->Version->text(), QString("Versão " ROVEL_VERSAO));
     // The main window still takes clicks while the box is up.
     Clica(30, 30);
-    QCOMPARE(form->NumPontos, 1);
+    QCOMPARE(form->Editor->NumPontos(), 1);
     form->Sobre->click();
     QVERIFY(form->AboutBox->isVisible());
     QTest::mouseClick(form->AboutBox->OKButton, Qt::LeftButton);

@@ -102,7 +102,7 @@ private:
     QStringList Pontos() const
     {
         QStringList celulas;
-        for (int r = 1; r <= form->NumPontos; ++r)
+        for (int r = 1; r <= form->Editor->NumPontos(); ++r)
             celulas << form->Pontos->Cells(1, r) + ' ' + form->Pontos->Cells(2, r);
         return celulas;
     }
@@ -161,7 +161,7 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
     QVERIFY(form->SombreamentoSuave->isCheckable());
     QVERIFY(!form->SombreamentoSuave->isChecked());
     form->MenuGL1->close();
-    QCOMPARE(form->NumPontos, 0);
+    QCOMPARE(form->Editor->NumPontos(), 0);
 }
 
 // The window's own chooser, answered as a user would: a file type from the
@@ -381,18 +381,18 @@ void MalhaJanelaTest::openedProfileIsDrawnAndListedAsClicks()
     form->AbrirPerfil->trigger();
     QCOMPARE(perfisPedidos, QList<bool> { true });
     QCOMPARE(mensagens.size(), 0);
-    QCOMPARE(form->NumPontos, 5);
+    QCOMPARE(form->Editor->NumPontos(), 5);
     const QStringList grade = Pontos();
     QCOMPARE(grade, QStringList({ "0 100", "60 50", "10 0", "230 -141", "0 -100" }));
     const QImage aberto = form->Image1->Imagem();
-    const auto perfil = form->Perfil;
+    const auto perfil = form->Editor->Perfil();
 
     form->BtLimpa->click();
     for (const QPoint p :
         { QPoint(0, 42), QPoint(60, 92), QPoint(10, 142), QPoint(230, 284), QPoint(0, 243) })
         Clica(p.x(), p.y());
     QCOMPARE(Pontos(), grade);
-    QVERIFY(form->Perfil == perfil);
+    QVERIFY(form->Editor->Perfil() == perfil);
     QCOMPARE(form->Image1->Imagem(), aberto);
 }
 
@@ -410,7 +410,7 @@ void MalhaJanelaTest::profileTooLongForTheWindowChangesNothing()
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
     QVERIFY2(mensagens[0].texto.contains("102 pontos") && mensagens[0].texto.contains("101"),
         qPrintable(mensagens[0].texto));
-    QCOMPARE(form->NumPontos, 4);
+    QCOMPARE(form->Editor->NumPontos(), 4);
     QCOMPARE(Pontos(), QStringList({ "0 100", "60 50", "60 -50", "0 -100" }));
     QCOMPARE(form->Image1->Imagem(), antes);
 }
@@ -423,7 +423,7 @@ void MalhaJanelaTest::badProfileFileNamesTheLine()
     QCOMPARE(mensagens.size(), 1);
     QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
     QVERIFY2(mensagens[0].texto.contains(arquivoPerfil + ":2: "), qPrintable(mensagens[0].texto));
-    QCOMPARE(form->NumPontos, 0);
+    QCOMPARE(form->Editor->NumPontos(), 0);
 }
 
 // The window's own chooser, answered as a user would: a profile whose name
@@ -458,7 +458,7 @@ void MalhaJanelaTest::pointsOutsideTheAreaAreCounted()
     arquivoPerfil = dir.filePath("largo.txt");
     form->AbrirPerfil->trigger();
     QCOMPARE(mensagens.size(), 0);
-    QCOMPARE(form->NumPontos, 5);
+    QCOMPARE(form->Editor->NumPontos(), 5);
     QCOMPARE(
         form->Status->currentMessage(), QStringLiteral("Perfil aberto: 5 pontos, 3 fora da área de desenho"));
 
@@ -485,12 +485,12 @@ void MalhaJanelaTest::memoryRunningOutInACommandKeepsTheDrawing()
         QVERIFY2(mensagens[0].texto.startsWith(QStringLiteral("Memória insuficiente")),
             qPrintable(mensagens[0].texto));
     }
-    QCOMPARE(form->NumPontos, 4);
+    QCOMPARE(form->Editor->NumPontos(), 4);
     QCOMPARE(form->Image1->Imagem(), antes);
     int32_t depois = 0;
     LeNumTriangulos(depois);
     QCOMPARE(depois, triangulos);
-    QVERIFY(form->ModeloGerado);
+    QVERIFY(form->Editor->Gerado());
 }
 
 // Checked, the same pixels are lit with other levels; unchecked again, the

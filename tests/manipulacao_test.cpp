@@ -433,9 +433,8 @@ void ManipulacaoTest::editsUndoAndRedo()
     QList<QPoint> esperados;
     for (const QString& p : pontos.split(u' ', Qt::SkipEmptyParts))
         esperados << Ponto(p);
-    QCOMPARE(form->NumPontos, esperados.size());
-    QCOMPARE(form->LinhaPontos, esperados.size() + 1);
-    QCOMPARE(form->ModeloGerado, gerado);
+    QCOMPARE(form->Editor->NumPontos(), esperados.size());
+    QCOMPARE(form->Editor->Gerado(), gerado);
     const TSolido solido = SolidoDoModelo();
 
     TForm1 direto;
@@ -443,7 +442,7 @@ void ManipulacaoTest::editsUndoAndRedo()
     for (const QPoint& p : esperados)
         direto.Image1MouseDown(p.x(), p.y());
     for (int i = 0; i < esperados.size(); ++i) {
-        QCOMPARE(form->Perfil[std::size_t(i)], direto.Perfil[std::size_t(i)]);
+        QCOMPARE(form->Editor->Perfil()[std::size_t(i)], direto.Editor->Perfil()[std::size_t(i)]);
         QCOMPARE(form->Pontos->Cells(1, i + 1), direto.Pontos->Cells(1, i + 1));
         QCOMPARE(form->Pontos->Cells(2, i + 1), direto.Pontos->Cells(2, i + 1));
     }
@@ -453,7 +452,7 @@ void ManipulacaoTest::editsUndoAndRedo()
     QVERIFY(mensagens.isEmpty());
 
     if (gerado) {
-        GeraSolido(direto.Perfil, direto.NumPontos, 360.0 / form->Perfis->Value());
+        GeraSolido(direto.Editor->Perfil(), direto.Editor->NumPontos(), 360.0 / form->Perfis->Value());
         QCOMPARE(solido.vertices.size(), SolidoDoModelo().vertices.size());
         QVERIFY(solido == SolidoDoModelo());
         // The paint lists what the store holds.
@@ -466,7 +465,7 @@ void ManipulacaoTest::shiftDragMovesAPointAsOneUndoStep()
 {
     Clica({ 40, 92 });
     Clica({ 60, 150 });
-    QCOMPARE(form->PilhaDesfazer->count(), 2);
+    QCOMPARE(form->Editor->PilhaDesfazer()->count(), 2);
     QTest::mousePress(form->Image1, Qt::LeftButton, Qt::ShiftModifier, QPoint(62, 152));
     for (int y = 150; y >= 100; y -= 10)
         QTest::mouseMove(form->Image1, QPoint(70, y));
@@ -475,12 +474,12 @@ void ManipulacaoTest::shiftDragMovesAPointAsOneUndoStep()
     // Dragged out of the area, the point stays on its edge.
     QTest::mouseMove(form->Image1, QPoint(-40, 400));
     QTest::mouseRelease(form->Image1, Qt::LeftButton, Qt::ShiftModifier, QPoint(-40, 400));
-    QCOMPARE(form->Perfil[1].X, 0);
-    QCOMPARE(form->Perfil[1].Y, -141);
-    QCOMPARE(form->NumPontos, 2);
-    QCOMPARE(form->PilhaDesfazer->count(), 3);
+    QCOMPARE(form->Editor->Perfil()[1].X, 0);
+    QCOMPARE(form->Editor->Perfil()[1].Y, -141);
+    QCOMPARE(form->Editor->NumPontos(), 2);
+    QCOMPARE(form->Editor->PilhaDesfazer()->count(), 3);
     form->Desfazer->trigger();
-    QCOMPARE(form->Perfil[1].X, 60);
+    QCOMPARE(form->Editor->Perfil()[1].X, 60);
     QCOMPARE(form->Pontos->Cells(2, 2), QString("-7"));
     QCOMPARE(StatusTexto(), QString("Desfazendo..."));
 }
@@ -494,11 +493,11 @@ void ManipulacaoTest::backspaceInATextFieldEditsTheField()
     form->RotaY->setCursorPosition(3);
     QTest::keyClick(form->RotaY, Qt::Key_Backspace);
     QCOMPARE(form->RotaY->text(), QString("12"));
-    QCOMPARE(form->NumPontos, 2);
+    QCOMPARE(form->Editor->NumPontos(), 2);
     // From a grid Backspace reaches the window.
     form->vert->setFocus();
     QTest::keyClick(form->vert, Qt::Key_Backspace);
-    QCOMPARE(form->NumPontos, 1);
+    QCOMPARE(form->Editor->NumPontos(), 1);
 }
 
 // The size warning belongs to "Gerar": clicks that keep a large solid

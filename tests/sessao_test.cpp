@@ -149,7 +149,7 @@ void SessaoTest::ObservaGeracoes()
     if (VersaoSolido == versaoVista)
         return;
     versaoVista = VersaoSolido;
-    pontosGerados = form->NumPontos;
+    pontosGerados = form->Editor->NumPontos();
     copiasGeradas = form->Perfis->Value();
 }
 
@@ -267,9 +267,10 @@ QString SessaoTest::Gesto(std::mt19937_64& Aleatorio)
     // A point of the drawn profile where the drawing area shows it (none
     // when the profile is empty or the point lies off the canvas).
     const auto pontoDoPerfil = [&]() -> std::optional<QPoint> {
-        if (form->NumPontos == 0)
+        if (form->Editor->NumPontos() == 0)
             return std::nullopt;
-        const TPontoPerfil& p = form->Perfil[static_cast<std::size_t>(sorteia(form->NumPontos))];
+        const TPontoPerfil& p
+            = form->Editor->Perfil()[static_cast<std::size_t>(sorteia(form->Editor->NumPontos()))];
         const QPoint q(p.X, static_cast<int>(std::floor(form->Image1->height() * 0.5 - p.Y)));
         return form->Image1->rect().contains(q) ? std::optional(q) : std::nullopt;
     };
@@ -358,13 +359,13 @@ QString SessaoTest::Confere() const
         return QString::fromStdString(e);
     if (!erros.isEmpty())
         return QStringLiteral("error box: ") + erros.join(QStringLiteral(" | "));
-    const int n = form->NumPontos;
-    if (n < 0 || n > MaxPontosPerfil || form->LinhaPontos != n + 1)
-        return QStringLiteral("NumPontos %1, LinhaPontos %2").arg(n).arg(form->LinhaPontos);
+    const int n = form->Editor->NumPontos();
+    if (n < 0 || n > MaxPontosPerfil)
+        return QStringLiteral("NumPontos %1").arg(n);
     for (int r = 1; r <= 100; ++r) {
         const QString x = form->Pontos->Cells(1, r), y = form->Pontos->Cells(2, r);
         if (r <= n) {
-            const TPontoPerfil& p = form->Perfil[std::size_t(r - 1)];
+            const TPontoPerfil& p = form->Editor->Perfil()[std::size_t(r - 1)];
             if (x != QString::number(p.X) || y != QString::number(p.Y))
                 return QStringLiteral("Pontos row %1 shows (%2, %3)").arg(r).arg(x, y);
         } else if (!(x.isEmpty() && y.isEmpty()) && !(x == QStringLiteral("-") && y == QStringLiteral("-"))) {
@@ -376,7 +377,7 @@ QString SessaoTest::Confere() const
 
 QString SessaoTest::ConfereListagens() const
 {
-    if (!form->ModeloGerado)
+    if (!form->Editor->Gerado())
         return {};
     if (form->nfaces->text() != QString::number(NumTriangulos))
         return QStringLiteral("nfaces shows %1 of %2").arg(form->nfaces->text()).arg(NumTriangulos);

@@ -2,6 +2,7 @@
 #include "Rovelprinc.h"
 
 #include "Aparencia.h"
+#include "EditorPerfil.h"
 #include "Formatacao.h"
 #include "RovelDesenho.h"
 #include "RovelMalha.h"
@@ -40,8 +41,6 @@ namespace {
 
 // Every point of a full profile gets its row.
 constexpr int NumPontosGrade = RovelUnit::MaxPontosPerfil;
-// A point is under the pointer within this many pixels.
-constexpr int RaioPonto = 4;
 constexpr int NumLinhasGrade = 1000;
 
 template <typename T> T* Nomeia(T* Controle, const char* Nome)
@@ -121,6 +120,9 @@ TForm1::TForm1(QWidget* Parent)
     setFont(FonteSans(10));
 
     CriaControles();
+    // The drawing area keeps its size (see PosicionaControles): its pixels
+    // are the profile's units.
+    Editor = new TEditorPerfil(Image1->size(), this);
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
         if (!w->isWindow()) // the menu is a window of its own
             lugaresIniciais.emplace_back(w, w->geometry());
@@ -237,6 +239,9 @@ void TForm1::LigaEventos()
     connect(Image1, &TImagem::OnMouseDown, this, Protegido(&TForm1::Image1Pressiona));
     connect(Image1, &TImagem::OnMouseMove, this, Protegido(&TForm1::Image1Move));
     connect(Image1, &TImagem::OnMouseUp, this, Protegido(&TForm1::Image1Solta));
+    // Emitted from within the handlers, which already stand guard.
+    connect(Editor, &TEditorPerfil::Alterado, this, &TForm1::PerfilAlterado);
+    connect(Editor, &TEditorPerfil::GeracaoDescartada, this, &TForm1::GeracaoDescartada);
     connect(BtGeraFaces, &QPushButton::clicked, this, Protegido(&TForm1::BtGeraFacesClick));
     connect(BtLimpa, &QPushButton::clicked, this, Protegido(&TForm1::BtLimpaClick));
     connect(Graarq, &QPushButton::clicked, this, Protegido(&TForm1::GraarqClick));
@@ -293,8 +298,6 @@ void TForm1::FormCreate()
     CorR->SetValue(255);
     CorG->SetValue(255);
     CorB->SetValue(255);
-    NumPontos = 0;
-    ModeloGerado = false;
 
     const char* cabecalhoPontos[] = { "Nº", "X", "Y" };
     const char* cabecalhoFaces[] = { "Nº", "V1", "V2", "V3" };
@@ -305,7 +308,6 @@ void TForm1::FormCreate()
         Faces->SetCells(c, 0, QString::fromUtf8(cabecalhoFaces[c]));
         vert->SetCells(c, 0, QString::fromUtf8(cabecalhoVert[c]));
     }
-    LinhaPontos = 1;
     for (int r = 1; r <= NumLinhasGrade; ++r) {
         Faces->SetCells(0, r, QString::number(r - 1));
         vert->SetCells(0, r, QString::number(r - 1));
@@ -331,9 +333,6 @@ void TForm1::CriaAcoes()
     SalvarPerfil->setShortcut(QKeySequence::Save);
     AbrirPerfil->setShortcut(QKeySequence::Open);
 
-    PilhaDesfazer = new QUndoStack(this);
-    // A step is two profiles of at most 101 points: a long session stays small.
-    PilhaDesfazer->setUndoLimit(1000);
     Desfazer = Nomeia(new QAction(QStringLiteral("&Desfazer"), this), "Desfazer");
     Desfazer->setShortcut(QKeySequence::Undo);
     Desfazer->setEnabled(false);
@@ -341,8 +340,8 @@ void TForm1::CriaAcoes()
     Refazer->setShortcuts(
         { QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y) });
     Refazer->setEnabled(false);
-    connect(PilhaDesfazer, &QUndoStack::canUndoChanged, Desfazer, &QAction::setEnabled);
-    connect(PilhaDesfazer, &QUndoStack::canRedoChanged, Refazer, &QAction::setEnabled);
+    connect(Editor->PilhaDesfazer(), &QUndoStack::canUndoChanged, Desfazer, &QAction::setEnabled);
+    connect(Editor->PilhaDesfazer(), &QUndoStack::canRedoChanged, Refazer, &QAction::setEnabled);
     MenuGL1->addSeparator();
     MenuGL1->addAction(Desfazer);
     MenuGL1->addAction(Refazer);
@@ -488,8 +487,8 @@ void TForm1::TeclaNaJanela(QKeyEvent* Evento)
         return;
     }
     if (Evento->key() == Qt::Key_Backspace && Evento->modifiers() == Qt::NoModifier) {
-        if (NumPontos > 0)
-            ApagaPonto(NumPontos - 1);
+        if (Editor->NumPontos() > 0)
+            ApagaPonto(Editor->NumPontos() - 1);
         return;
     }
     QWidget::keyPressEvent(Evento);
@@ -510,87 +509,108 @@ void TForm1::DesenhaEixo()
 
 // ---- Drawing area --------------------------------------------------------
 
-namespace {
-
-// Height above the profile's axis line: half the area's height minus the
-// row, truncated toward zero (rows 142 and 143 both give 0 for 285 rows).
-int32_t AlturaPerfil(int Altura, int Y)
-{
-    return static_cast<int32_t>(std::trunc(Altura * 0.5 - Y));
-}
-
-// The row a click gives height Y at, AlturaPerfil undone; kept within a
-// range the canvas draws (clipped) without overflowing.
-int LinhaDaAltura(int Altura, int32_t Y)
-{
-    const double linha = Y >= 0 ? std::floor(Altura * 0.5 - Y) : std::ceil(Altura * 0.5 - Y);
-    return static_cast<int>(std::clamp(linha, -1.0e6, 1.0e6));
-}
-
-int ColunaDoPonto(int32_t X)
-{
-    return std::clamp(X, -1000000, 1000000);
-}
-
-} // namespace
-
 void TForm1::Image1MouseDown(int X, int Y)
 {
-    const TEstadoPerfil antes = EstadoPerfil();
-    if (AcrescentaPonto({ X, AlturaPerfil(Image1->height(), Y) }, X, Y))
-        RegistraEdicao(QStringLiteral("Novo ponto"), antes);
-}
-
-bool TForm1::AcrescentaPonto(TPontoPerfil P, int X, int Y)
-{
-    if (NumPontos >= MaxPontosPerfil) {
-        MostraStatus(QStringLiteral("Perfil completo: no máximo %1 pontos").arg(MaxPontosPerfil));
-        // Stays until the next command, over pointer moves.
-        avisoFixo = true;
-        return false;
+    if (Editor->AcrescentaPonto(X, Y)) {
+        MostraStatus(QStringLiteral("Desenhando..."));
+        return;
     }
-    if (NumPontos == 0)
-        Image1->MoveTo(X, Y);
-    LugarPontos[static_cast<std::size_t>(NumPontos)] = { X, Y };
-    TPontoPerfil& p = Perfil[static_cast<std::size_t>(NumPontos)];
-    p = P;
-    Pontos->SetCells(1, LinhaPontos, QString::number(p.X));
-    Pontos->SetCells(2, LinhaPontos, QString::number(p.Y));
-    ++NumPontos;
-    ++LinhaPontos;
-    MostraStatus(QStringLiteral("Desenhando..."));
-    Image1->Ellipse(X - 2, Y - 2, X + 2, Y + 2);
-    Image1->LineTo(X, Y);
-    return true;
+    MostraStatus(QStringLiteral("Perfil completo: no máximo %1 pontos").arg(MaxPontosPerfil));
+    // Stays until the next command, over pointer moves.
+    avisoFixo = true;
 }
 
 void TForm1::MostraCoordStatusBar(int X, int Y)
 {
     if (avisoFixo)
         return;
-    MostraStatus(QStringLiteral("x=%1, y=%2").arg(X).arg(AlturaPerfil(Image1->height(), Y)));
+    MostraStatus(QStringLiteral("x=%1, y=%2").arg(X).arg(Editor->PontoDoLugar(X, Y).Y));
 }
 
 void TForm1::BtLimpaClick()
 {
-    const TEstadoPerfil antes = EstadoPerfil(ModeloGerado);
-    LimpaPerfil();
-    RegistraEdicao(QStringLiteral("Limpar"), antes);
+    Editor->Limpa();
 }
 
-void TForm1::LimpaPerfil()
+void TForm1::Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y)
 {
-    NumPontos = 0;
-    ModeloGerado = false;
-    listagensAtuais = false;
-    Image1->Limpa();
-    LinhaPontos = 1;
-    DesenhaEixo();
-    const QString traco = QStringLiteral("-");
-    for (int r = 1; r <= NumPontosGrade; ++r) {
-        Pontos->SetCells(1, r, traco);
-        Pontos->SetCells(2, r, traco);
+    const int ponto = Botao == Qt::LeftButton ? Editor->PontoEm(X, Y) : -1;
+    if (ponto >= 0 && Teclas.testFlag(Qt::ControlModifier)) {
+        ApagaPonto(ponto);
+        return;
     }
+    if (ponto >= 0 && Teclas.testFlag(Qt::ShiftModifier)) {
+        Editor->ComecaArrasto(ponto);
+        MostraCoordStatusBar(X, Y);
+        return;
+    }
+    Image1MouseDown(X, Y);
+}
+
+void TForm1::Image1Move(int X, int Y)
+{
+    const int ponto = Editor->PontoArrastado();
+    if (ponto < 0) {
+        MostraCoordStatusBar(X, Y);
+        return;
+    }
+    if (!Editor->Arrasta(X, Y))
+        return;
+    const TPontoPerfil& p = Editor->Perfil()[static_cast<std::size_t>(ponto)];
+    MostraStatus(QStringLiteral("x=%1, y=%2").arg(p.X).arg(p.Y));
+}
+
+void TForm1::Image1Solta()
+{
+    Editor->TerminaArrasto();
+}
+
+void TForm1::ApagaPonto(int Indice)
+{
+    Editor->ApagaPonto(Indice);
+    MostraStatus(QStringLiteral("Ponto %1 apagado").arg(Indice + 1));
+}
+
+void TForm1::DesfazerClick()
+{
+    if (!Editor->PilhaDesfazer()->canUndo())
+        return;
+    Editor->PilhaDesfazer()->undo();
+    MostraStatus(QStringLiteral("Desfazendo..."));
+}
+
+void TForm1::RefazerClick()
+{
+    if (!Editor->PilhaDesfazer()->canRedo())
+        return;
+    Editor->PilhaDesfazer()->redo();
+    MostraStatus(QStringLiteral("Refazendo..."));
+}
+
+// ---- The profile shown ---------------------------------------------------
+
+// A point added is drawn and listed alone, a moved one listed alone (rows
+// past the profile keep what they show); anything else is drawn and listed
+// whole.
+void TForm1::PerfilAlterado(int Ponto)
+{
+    if (Ponto < 0) {
+        RedesenhaPerfil();
+        ListaPontos();
+    } else {
+        if (Ponto == pontosDesenhados)
+            DesenhaPonto(Ponto);
+        else
+            RedesenhaPerfil();
+        ListaPonto(Ponto);
+    }
+    RegeneraAposEdicao();
+}
+
+void TForm1::GeracaoDescartada()
+{
+    listagensAtuais = false;
+    const QString traco = QStringLiteral("-");
     for (int r = 1; r <= NumLinhasGrade; ++r)
         for (int c = 1; c <= 3; ++c) {
             Faces->SetCells(c, r, traco);
@@ -601,163 +621,45 @@ void TForm1::LimpaPerfil()
     GL1->Invalidate();
 }
 
-// ---- Profile edits and undo ---------------------------------------------
-
-void TForm1::Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y)
+// A circle at the point and a line to it from the one before: the drawing a
+// user clicking the points in order makes.
+void TForm1::DesenhaPonto(int Indice)
 {
-    const int ponto = Botao == Qt::LeftButton ? PontoEm(X, Y) : -1;
-    if (ponto >= 0 && Teclas.testFlag(Qt::ControlModifier)) {
-        ApagaPonto(ponto);
-        return;
-    }
-    if (ponto >= 0 && Teclas.testFlag(Qt::ShiftModifier)) {
-        pontoArrastado = ponto;
-        antesArrasto = EstadoPerfil();
-        MostraCoordStatusBar(X, Y);
-        return;
-    }
-    Image1MouseDown(X, Y);
+    const QPoint l = Editor->LugarPontos()[static_cast<std::size_t>(Indice)];
+    if (Indice == 0)
+        Image1->MoveTo(l.x(), l.y());
+    Image1->Ellipse(l.x() - 2, l.y() - 2, l.x() + 2, l.y() + 2);
+    Image1->LineTo(l.x(), l.y());
+    pontosDesenhados = Indice + 1;
 }
 
-void TForm1::Image1Move(int X, int Y)
-{
-    if (pontoArrastado < 0) {
-        MostraCoordStatusBar(X, Y);
-        return;
-    }
-    // The point stays on the drawing area, as a click would place it.
-    X = std::clamp(X, 0, Image1->width() - 1);
-    Y = std::clamp(Y, 0, Image1->height() - 1);
-    if (LugarPontos[static_cast<std::size_t>(pontoArrastado)] == QPoint(X, Y))
-        return;
-    MovePonto(pontoArrastado, X, Y);
-}
-
-void TForm1::Image1Solta()
-{
-    if (pontoArrastado < 0)
-        return;
-    pontoArrastado = -1;
-    // The whole drag is one step; the solid already follows it.
-    if (!EstadoPerfil().MesmosPontos(antesArrasto))
-        PilhaDesfazer->push(new TComandoPerfil(QStringLiteral("Mover ponto"), antesArrasto, EstadoPerfil(),
-            [this](const TEstadoPerfil& e) { RestauraPerfil(e); }));
-}
-
-void TForm1::MovePonto(int Indice, int X, int Y)
-{
-    const auto i = static_cast<std::size_t>(Indice);
-    Perfil[i] = { X, AlturaPerfil(Image1->height(), Y) };
-    LugarPontos[i] = { X, Y };
-    RedesenhaPerfil();
-    Pontos->SetCells(1, Indice + 1, QString::number(Perfil[i].X));
-    Pontos->SetCells(2, Indice + 1, QString::number(Perfil[i].Y));
-    RegeneraAposEdicao();
-    MostraStatus(QStringLiteral("x=%1, y=%2").arg(Perfil[i].X).arg(Perfil[i].Y));
-}
-
-int TForm1::PontoEm(int X, int Y) const
-{
-    int melhor = -1;
-    int menor = RaioPonto * RaioPonto;
-    // The later of two equally near points is drawn on top: it wins.
-    for (int i = 0; i < NumPontos; ++i) {
-        const QPoint d = LugarPontos[static_cast<std::size_t>(i)] - QPoint(X, Y);
-        const int distancia = d.x() * d.x() + d.y() * d.y();
-        if (distancia <= menor) {
-            menor = distancia;
-            melhor = i;
-        }
-    }
-    return melhor;
-}
-
-void TForm1::ApagaPonto(int Indice)
-{
-    Q_ASSERT(Indice >= 0 && Indice < NumPontos);
-    const TEstadoPerfil antes = EstadoPerfil();
-    TEstadoPerfil depois = antes;
-    depois.Pontos.erase(depois.Pontos.begin() + Indice);
-    depois.Lugares.erase(depois.Lugares.begin() + Indice);
-    RestauraPerfil(depois);
-    PilhaDesfazer->push(new TComandoPerfil(QStringLiteral("Apagar ponto"), antes, depois,
-        [this](const TEstadoPerfil& e) { RestauraPerfil(e); }));
-    MostraStatus(QStringLiteral("Ponto %1 apagado").arg(Indice + 1));
-}
-
-void TForm1::DesfazerClick()
-{
-    if (!PilhaDesfazer->canUndo())
-        return;
-    PilhaDesfazer->undo();
-    MostraStatus(QStringLiteral("Desfazendo..."));
-}
-
-void TForm1::RefazerClick()
-{
-    if (!PilhaDesfazer->canRedo())
-        return;
-    PilhaDesfazer->redo();
-    MostraStatus(QStringLiteral("Refazendo..."));
-}
-
-TEstadoPerfil TForm1::EstadoPerfil(std::optional<bool> Gerado) const
-{
-    const auto n = static_cast<std::size_t>(NumPontos);
-    return { std::vector<TPontoPerfil>(Perfil.begin(), Perfil.begin() + n),
-        std::vector<QPoint>(LugarPontos.begin(), LugarPontos.begin() + n), Gerado };
-}
-
-void TForm1::RestauraPerfil(const TEstadoPerfil& Estado)
-{
-    Q_ASSERT(Estado.Pontos.size() == Estado.Lugares.size() && Estado.Pontos.size() <= Perfil.size());
-    pontoArrastado = -1;
-    if (Estado.Gerado == false)
-        LimpaPerfil();
-    NumPontos = static_cast<int32_t>(Estado.Pontos.size());
-    LinhaPontos = NumPontos + 1;
-    std::copy(Estado.Pontos.begin(), Estado.Pontos.end(), Perfil.begin());
-    std::copy(Estado.Lugares.begin(), Estado.Lugares.end(), LugarPontos.begin());
-    RedesenhaPerfil();
-    ListaPontos();
-    if (Estado.Gerado == true)
-        ModeloGerado = true;
-    RegeneraAposEdicao();
-}
-
-// The drawing a user clicking these points in order would have made.
 void TForm1::RedesenhaPerfil()
 {
     Image1->Limpa();
     DesenhaEixo();
-    for (int i = 0; i < NumPontos; ++i) {
-        const QPoint l = LugarPontos[static_cast<std::size_t>(i)];
-        if (i == 0)
-            Image1->MoveTo(l.x(), l.y());
-        Image1->Ellipse(l.x() - 2, l.y() - 2, l.x() + 2, l.y() + 2);
-        Image1->LineTo(l.x(), l.y());
-    }
+    pontosDesenhados = 0;
+    for (int i = 0; i < Editor->NumPontos(); ++i)
+        DesenhaPonto(i);
+}
+
+void TForm1::ListaPonto(int Indice)
+{
+    const TPontoPerfil& p = Editor->Perfil()[static_cast<std::size_t>(Indice)];
+    Pontos->SetCells(1, Indice + 1, QString::number(p.X));
+    Pontos->SetCells(2, Indice + 1, QString::number(p.Y));
 }
 
 void TForm1::ListaPontos()
 {
     const QString traco = QStringLiteral("-");
     for (int r = 1; r <= NumPontosGrade; ++r) {
-        const bool ponto = r <= NumPontos;
-        const TPontoPerfil& p = Perfil[static_cast<std::size_t>(r - 1)];
-        Pontos->SetCells(1, r, ponto ? QString::number(p.X) : traco);
-        Pontos->SetCells(2, r, ponto ? QString::number(p.Y) : traco);
+        if (r <= Editor->NumPontos()) {
+            ListaPonto(r - 1);
+        } else {
+            Pontos->SetCells(1, r, traco);
+            Pontos->SetCells(2, r, traco);
+        }
     }
-}
-
-void TForm1::RegistraEdicao(const QString& Texto, TEstadoPerfil Antes)
-{
-    TEstadoPerfil depois = EstadoPerfil(Antes.Gerado ? std::optional<bool>(ModeloGerado) : std::nullopt);
-    if (depois.MesmosPontos(Antes) && depois.Gerado == Antes.Gerado)
-        return;
-    PilhaDesfazer->push(new TComandoPerfil(
-        Texto, std::move(Antes), std::move(depois), [this](const TEstadoPerfil& e) { RestauraPerfil(e); }));
-    RegeneraAposEdicao();
 }
 
 // The view follows the profile live once a solid has been generated. The
@@ -765,7 +667,7 @@ void TForm1::RegistraEdicao(const QString& Texto, TEstadoPerfil Antes)
 // back at every click.
 void TForm1::RegeneraAposEdicao()
 {
-    if (!ModeloGerado)
+    if (!Editor->Gerado())
         return;
     const QString status = Status->currentMessage();
     const bool fixo = avisoFixo;
@@ -786,14 +688,14 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
     const double passo = PassoDeCopias(n);
     try {
         avisosSilenciados = !Avisa;
-        GeraSolido(Perfil, NumPontos, passo);
+        GeraSolido(Editor->Perfil(), Editor->NumPontos(), passo);
         avisosSilenciados = false;
     } catch (const std::bad_alloc&) {
         avisosSilenciados = false;
         MostraMensagem(TTipoMensagem::Erro, QStringLiteral("Memória insuficiente para gerar o sólido."));
         return;
     }
-    ModeloGerado = true;
+    Editor->DefineGerado(true);
     listagensAtuais = false;
     if (ReiniciaVista) {
         RotaX->SetValue(0);
@@ -848,7 +750,7 @@ void TForm1::SobreClick()
 
 void TForm1::GL1Paint()
 {
-    if (!ModeloGerado)
+    if (!Editor->Gerado())
         return;
     ConfiguraLuzes();
     // The drawing rebuilds its arrays by itself when the solid, the normals'
@@ -1055,7 +957,7 @@ void TForm1::GL1MenuContexto(const QPoint& Posicao)
 // Tells what the check says about it; an empty mesh is not written.
 void TForm1::ExportarMalhaClick()
 {
-    if (!ModeloGerado) {
+    if (!Editor->Gerado()) {
         MostraMensagem(TTipoMensagem::Informacao,
             QStringLiteral("Não há sólido para exportar: desenhe o perfil e clique em \"Gerar\"."));
         return;
@@ -1078,7 +980,8 @@ void TForm1::ExportarMalhaClick()
         opcoes.Eixo = EixoPadrao(escolha->Formato);
         opcoes.Escala = EscalaPadrao(escolha->Formato);
         const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(
-            std::span(Perfil.data(), static_cast<std::size_t>(NumPontos)), Perfis->Value(), opcoes);
+            std::span(Editor->Perfil().data(), static_cast<std::size_t>(Editor->NumPontos())),
+            Perfis->Value(), opcoes);
         if (!malha || malha->Triangulos().empty()) {
             MostraMensagem(TTipoMensagem::Informacao,
                 QStringLiteral(
@@ -1115,7 +1018,7 @@ void TForm1::ExportarMalhaClick()
 
 void TForm1::SalvarPerfilClick()
 {
-    if (NumPontos == 0) {
+    if (Editor->NumPontos() == 0) {
         MostraMensagem(TTipoMensagem::Informacao,
             QStringLiteral("O perfil está vazio: clique os pontos na área de desenho antes de salvá-lo."));
         return;
@@ -1124,7 +1027,8 @@ void TForm1::SalvarPerfilClick()
     if (arquivo.isEmpty())
         return;
     try {
-        GravaPerfil(arquivo, std::span(Perfil.data(), static_cast<std::size_t>(NumPontos)));
+        GravaPerfil(
+            arquivo, std::span(Editor->Perfil().data(), static_cast<std::size_t>(Editor->NumPontos())));
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
@@ -1159,15 +1063,7 @@ void TForm1::AbrirPerfilClick()
             TTipoMensagem::Erro, QStringLiteral("Não foi possível abrir o perfil:\n%1").arg(e.Mensagem()));
         return;
     }
-    const TEstadoPerfil antes = EstadoPerfil(ModeloGerado);
-    LimpaPerfil();
-    int fora = 0;
-    for (const TPontoPerfil& p : pontos) {
-        const QPoint lugar(ColunaDoPonto(p.X), LinhaDaAltura(Image1->height(), p.Y));
-        fora += !Image1->rect().contains(lugar);
-        AcrescentaPonto(p, lugar.x(), lugar.y());
-    }
-    RegistraEdicao(QStringLiteral("Abrir perfil"), antes);
+    const int fora = Editor->AbrePerfil(pontos);
     MostraStatus(fora == 0 ? QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size())
                            : QStringLiteral("Perfil aberto: %1 pontos, %2 fora da área de desenho")
                                  .arg(pontos.size())

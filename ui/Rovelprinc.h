@@ -11,12 +11,13 @@
 // drag in the 3D view steps the rotation and translation fields, the wheel
 // steps the zoom field, so status texts, repaints and the export behave as
 // for typed values. Profile edits (points added, moved, removed, "Limpar",
-// a profile opened) are undoable and, once a solid has been generated,
-// regenerate it.
+// a profile opened) and their undo are the editor's (EditorPerfil.h): the
+// window hands it the drawing area's gestures and shows each change, which,
+// once a solid has been generated, regenerates it.
 #pragma once
 
-#include "ComandoPerfil.h"
 #include "DialogosArquivo.h"
+#include "EditorPerfil.h"
 #include "RovelUnit.h"
 
 #include <QPoint>
@@ -38,7 +39,6 @@ class QMenu;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
-class QUndoStack;
 class TAboutBox;
 class TImagem;
 class TOGLView;
@@ -65,14 +65,9 @@ public:
     TFuncaoEscolheMalha EscolheMalha;
     TFuncaoEscolhePerfil EscolhePerfil;
 
-    // The drawn profile and the next free row of the points grid.
-    std::array<RovelUnit::TPontoPerfil, RovelUnit::MaxPontosPerfil> Perfil {};
-    // Where each point was drawn on the drawing area.
-    std::array<QPoint, RovelUnit::MaxPontosPerfil> LugarPontos {};
-    int32_t NumPontos = 0;
-    int32_t LinhaPontos = 1;
-    // A solid has been generated and the view may draw it.
-    bool ModeloGerado = false;
+    // The drawn profile, its edits and their undo stack, and whether a solid
+    // has been generated from it (then the view draws it and edits regenerate it).
+    TEditorPerfil* Editor;
 
     QWidget* Shape1;
     TImagem* Image1;
@@ -101,9 +96,8 @@ public:
     QAction *ExportarMalha, *SalvarPerfil, *AbrirPerfil;
     // Checkable, off at start: the solid's facets blend (see RovelSuave.h).
     QAction* SombreamentoSuave;
-    // Undo and redo of profile changes; the actions work from anywhere in the
-    // window, as do the menu's file commands.
-    QUndoStack* PilhaDesfazer;
+    // Undo and redo of profile changes (the editor's stack); the actions work
+    // from anywhere in the window, as do the menu's file commands.
     QAction *Desfazer, *Refazer;
 
     // Drawing area (profile).
@@ -115,8 +109,6 @@ public:
     void Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y);
     void Image1Move(int X, int Y);
     void Image1Solta();
-    // The point drawn within a few pixels of (X, Y), the nearest; -1 if none.
-    int PontoEm(int X, int Y) const;
     void ApagaPonto(int Indice);
     void DesfazerClick();
     void RefazerClick();
@@ -191,22 +183,17 @@ private:
     // profile is being edited under a generated solid).
     void GeraModelo(bool ReiniciaVista, bool Avisa = true);
     void MostraStatus(const QString& Texto);
-    // Adds profile point P, drawn at (X, Y) of the drawing area, as a click
-    // there does. False when the profile is full.
-    bool AcrescentaPonto(RovelUnit::TPontoPerfil P, int X, int Y);
-    // "Limpar" without the undo step.
-    void LimpaPerfil();
 
-    TEstadoPerfil EstadoPerfil(std::optional<bool> Gerado = std::nullopt) const;
-    // Puts a profile back (undo, redo): drawing, listing, and the solid.
-    void RestauraPerfil(const TEstadoPerfil& Estado);
+    // The editor's changes shown: the drawing, the points grid and, once a
+    // solid has been generated, the solid regenerated.
+    void PerfilAlterado(int Ponto);
+    // The solid dropped: its listings cleared and the view emptied.
+    void GeracaoDescartada();
+    void DesenhaPonto(int Indice);
     void RedesenhaPerfil();
+    void ListaPonto(int Indice);
     void ListaPontos();
-    // Makes the change from Antes to the current profile one undo step and
-    // regenerates the solid once one has been generated.
-    void RegistraEdicao(const QString& Texto, TEstadoPerfil Antes);
     void RegeneraAposEdicao();
-    void MovePonto(int Indice, int X, int Y);
 
     bool mostrado = false;
     // The starting place of every control, for laying them out at other sizes.
@@ -215,9 +202,9 @@ private:
     // text replaces it.
     bool avisoFixo = false;
     bool avisosSilenciados = false;
-    // The point being dragged with Shift, and the profile before the drag.
-    int pontoArrastado = -1;
-    TEstadoPerfil antesArrasto;
+    // How many of the profile's points the drawing area shows: a point added
+    // after them is drawn alone, any other change redraws the whole profile.
+    int pontosDesenhados = 0;
     // Translation by dragging: the fraction of a unit not yet applied.
     double restoTransX = 0, restoTransY = 0;
     // The listings already show the solid in the store: set by a paint's
