@@ -635,15 +635,16 @@ std::variant<TVerificacao, int> GravaVerificando(
 std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos)
 {
     const double passo = PassoDeCopias(Pedido.Copias);
+    TSolido solido;
     if (Pontos.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
-        || !GeraSolido(Pontos, static_cast<int32_t>(Pontos.size()), passo))
+        || !solido.GeraSolido(Pontos, static_cast<int32_t>(Pontos.size()), passo))
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
-    const TMalha malha = Pedido.Solda ? TMalha::Solda() : TMalha();
+    const TMalha malha = Pedido.Solda ? TMalha::Solda(solido) : TMalha(solido);
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveTexto(E, malha, Pedido.Inverte); },
         [&] {
             TVerificacao v = VerificaMalha(malha);
-            MedeArmazem(v);
+            MedeArmazem(solido, v);
             if (Pedido.Inverte)
                 v.Volume = -v.Volume;
             v.Autointersectante = PerfilAutointersectante(Pontos);

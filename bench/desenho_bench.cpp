@@ -26,15 +26,14 @@ namespace {
 // The profile janela_bench clicks, 101 points as many as the window's profile
 // holds, so the two benchmarks draw the same solid: at 9,999 copies it keeps
 // its two million triangles (a narrower one loses many to the degenerate test).
-void GeraMaiorSolido(int Copias)
+TSolido GeraMaiorSolido(int Copias)
 {
     std::vector<TPontoPerfil> perfil;
     for (int i = 0; i < MaxPontosPerfil; ++i)
         perfil.push_back({ 20 + (i * 37) % 200, 142 - (2 + (i * 283) / 100) });
-    GeraSolido(perfil, MaxPontosPerfil, 360.0 / Copias);
-    DefineAnguloVisao(90);
-    DefineCor(255, 255, 255);
-    DefineRotacao(0, 0, 0);
+    TSolido solido;
+    solido.GeraSolido(perfil, MaxPontosPerfil, 360.0 / Copias);
+    return solido;
 }
 
 // The view with its frame open to the benchmark: QWidget::repaint() on a
@@ -55,17 +54,19 @@ enum TCaminho { Imediato, Arranjos, Suave };
 // empty frame), fill (1) or wireframe (0).
 void BM_PintaVista(benchmark::State& state)
 {
-    GeraMaiorSolido(static_cast<int>(state.range(0)));
+    const TSolido solido = GeraMaiorSolido(static_cast<int>(state.range(0)));
     const auto caminho = static_cast<int>(state.range(1));
+    TArranjoSolido arranjo;
     TVistaMedida view;
+    view.Vista().DefineAnguloVisao(90);
+    view.Vista().DefineCor(255, 255, 255);
     int64_t pinturas = 0;
-    QObject::connect(&view, &TOGLView::OnPaint, [&pinturas, caminho] {
+    QObject::connect(&view, &TOGLView::OnPaint, [&] {
         ++pinturas;
-        ConfiguraLuzes();
         if (caminho == Imediato)
-            DesenhaSolidoImediato(1);
+            DesenhaSolidoImediato(solido, 1);
         else if (caminho != 3)
-            DesenhaSolido(1, caminho == Suave);
+            DesenhaSolido(arranjo, solido, 1, caminho == Suave);
     });
     view.resize(264, 289);
     view.show();
@@ -82,9 +83,9 @@ void BM_PintaVista(benchmark::State& state)
         glFinish();
         view.doneCurrent();
     }
-    state.counters["triangles"] = NumTriangulos;
+    state.counters["triangles"] = solido.NumTriangulos;
     state.counters["paints"] = benchmark::Counter(double(pinturas), benchmark::Counter::kAvgIterations);
-    state.counters["arrays_MiB"] = double(BytesArranjoSolido()) / (1024 * 1024);
+    state.counters["arrays_MiB"] = double(arranjo.Bytes()) / (1024 * 1024);
 }
 BENCHMARK(BM_PintaVista)
     ->ArgNames({ "copies", "path", "fill" })
@@ -100,13 +101,13 @@ BENCHMARK(BM_PintaVista)
 // after one costs on top of a paint.
 void BM_MontaArranjo(benchmark::State& state)
 {
-    GeraMaiorSolido(static_cast<int>(state.range(0)));
+    const TSolido solido = GeraMaiorSolido(static_cast<int>(state.range(0)));
     const bool suave = state.range(1) != 0;
     int32_t modo = 1;
     TArranjoSolido arranjo;
     for (auto _ : state) {
         modo = 1 - modo; // a new key each time
-        benchmark::DoNotOptimize(arranjo.Atualiza(modo, suave));
+        benchmark::DoNotOptimize(arranjo.Atualiza(solido, modo, suave));
     }
     state.counters["arrays_MiB"] = double(arranjo.Bytes()) / (1024 * 1024);
 }
@@ -119,15 +120,16 @@ BENCHMARK(BM_MontaArranjo)
 // driver sees a vertex.
 void BM_PercorreSolido(benchmark::State& state)
 {
-    GeraMaiorSolido(36);
+    const TSolido solido = GeraMaiorSolido(36);
     for (auto _ : state) {
         float soma = 0;
-        PercorreSolido(1, [&soma](const TVertice& N, const TVertice& A, const TVertice&, const TVertice&) {
-            soma += static_cast<float>(N.x + A.y);
-        });
+        PercorreSolido(
+            solido, 1, [&soma](const TVertice& N, const TVertice& A, const TVertice&, const TVertice&) {
+                soma += static_cast<float>(N.x + A.y);
+            });
         benchmark::DoNotOptimize(soma);
     }
-    state.counters["triangles"] = NumTriangulos;
+    state.counters["triangles"] = solido.NumTriangulos;
 }
 BENCHMARK(BM_PercorreSolido)->Unit(benchmark::kMicrosecond);
 

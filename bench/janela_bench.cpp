@@ -88,7 +88,7 @@ void BM_PinturaSolidoMaximo(benchmark::State& state)
         janela.form.RotaY->SetValue(angulo += 5);
         quadro.Espera();
     }
-    state.counters["triangles"] = RovelUnit::NumTriangulos;
+    state.counters["triangles"] = janela.form.Armazem.NumTriangulos;
 }
 BENCHMARK(BM_PinturaSolidoMaximo)->Unit(benchmark::kMillisecond);
 
@@ -128,9 +128,9 @@ void BM_PinturaCopiasDigitadas9999(benchmark::State& state)
     }
     rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
-    state.counters["triangles"] = RovelUnit::NumTriangulos;
+    state.counters["triangles"] = janela.form.Armazem.NumTriangulos;
     state.counters["peak_MiB"] = double(uso.ru_maxrss) / 1024;
-    state.counters["arrays_MiB"] = double(RovelUnit::BytesArranjoSolido()) / (1024 * 1024);
+    state.counters["arrays_MiB"] = double(janela.form.ArranjoSolido.Bytes()) / (1024 * 1024);
 }
 BENCHMARK(BM_PinturaCopiasDigitadas9999)->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -191,7 +191,7 @@ void BM_ArrastoSolidoMaximo(benchmark::State& state)
     envia(QEvent::MouseButtonRelease, p, Qt::NoButton);
     state.counters["paints_per_frame"] = double(pinturas) / double(state.iterations());
     state.counters["report_to_frame_ms"] = reportaAteQuadro / double(state.iterations());
-    state.counters["triangles"] = RovelUnit::NumTriangulos;
+    state.counters["triangles"] = janela.form.Armazem.NumTriangulos;
 }
 BENCHMARK(BM_ArrastoSolidoMaximo)->Unit(benchmark::kMillisecond)->Iterations(120);
 
@@ -202,11 +202,11 @@ void BM_DesfazerPerfilCompleto(benchmark::State& state)
 {
     TJanelaComSolido janela(state);
     TForm1& form = janela.form;
-    form.ApagaPonto(RovelUnit::MaxPontosPerfil - 1);
+    form.Editor->ApagaPonto(RovelUnit::MaxPontosPerfil - 1);
     for (auto _ : state) {
         form.Desfazer->trigger();
         state.PauseTiming();
-        if (form.NumPontos != RovelUnit::MaxPontosPerfil || RovelUnit::NumVertices != 101 * 36)
+        if (form.Editor->NumPontos() != RovelUnit::MaxPontosPerfil || form.Armazem.NumVertices != 101 * 36)
             state.SkipWithError("undo did not restore the profile and its solid");
         form.Refazer->trigger();
         state.ResumeTiming();
@@ -221,7 +221,7 @@ void BM_DesfazerAteQuadro(benchmark::State& state)
     TJanelaComSolido janela(state);
     TForm1& form = janela.form;
     TEsperaQuadro quadro(form.GL1);
-    form.ApagaPonto(RovelUnit::MaxPontosPerfil - 1);
+    form.Editor->ApagaPonto(RovelUnit::MaxPontosPerfil - 1);
     quadro.Espera();
     for (auto _ : state) {
         form.Desfazer->trigger();
@@ -254,7 +254,7 @@ void BM_ListagensSolidoMaximo(benchmark::State& state)
             form.Faces->viewport()->repaint();
         }
     }
-    state.counters["vertices"] = RovelUnit::NumVertices;
+    state.counters["vertices"] = janela.form.Armazem.NumVertices;
 }
 BENCHMARK(BM_ListagensSolidoMaximo)
     ->ArgNames({ "copies", "repaint" })

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Speed of generation and export: generation runs on every keystroke in the
 // copies field, so it must stay far below a frame.
+#include "RovelMalha.h"
 #include "RovelUnit.h"
 
 #include <benchmark/benchmark.h>
@@ -26,12 +27,13 @@ void BM_GeraSolido(benchmark::State& state)
 {
     const auto perfil = PerfilCompleto();
     const double passo = 360.0 / double(state.range(0));
+    TSolido solido;
     for (auto _ : state) {
-        GeraSolido(perfil, MaxPontosPerfil, passo);
-        benchmark::DoNotOptimize(Triangulos.data());
+        solido.GeraSolido(perfil, MaxPontosPerfil, passo);
+        benchmark::DoNotOptimize(solido.Triangulos.data());
     }
-    state.counters["vertices"] = NumVertices;
-    state.counters["triangles"] = NumTriangulos;
+    state.counters["vertices"] = solido.NumVertices;
+    state.counters["triangles"] = solido.NumTriangulos;
 }
 BENCHMARK(BM_GeraSolido)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrosecond);
 
@@ -41,14 +43,15 @@ BENCHMARK(BM_GeraSolido)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrose
 void BM_GeraSolidoDigitado9999(benchmark::State& state)
 {
     const auto perfil = PerfilCompleto();
+    TSolido solido;
     for (auto _ : state) {
-        GeraSolido(perfil, MaxPontosPerfil, 360.0 / 9999);
-        benchmark::DoNotOptimize(Triangulos.data());
+        solido.GeraSolido(perfil, MaxPontosPerfil, 360.0 / 9999);
+        benchmark::DoNotOptimize(solido.Triangulos.data());
     }
     rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
-    state.counters["vertices"] = NumVertices;
-    state.counters["triangles"] = NumTriangulos;
+    state.counters["vertices"] = solido.NumVertices;
+    state.counters["triangles"] = solido.NumTriangulos;
     state.counters["peak_MiB"] = double(uso.ru_maxrss) / 1024;
 }
 BENCHMARK(BM_GeraSolidoDigitado9999)->Unit(benchmark::kMillisecond);
@@ -56,12 +59,13 @@ BENCHMARK(BM_GeraSolidoDigitado9999)->Unit(benchmark::kMillisecond);
 void BM_GravaArquivo(benchmark::State& state)
 {
     const auto perfil = PerfilCompleto();
-    GeraSolido(perfil, MaxPontosPerfil, 360.0 / double(state.range(0)));
+    TSolido solido;
+    solido.GeraSolido(perfil, MaxPontosPerfil, 360.0 / double(state.range(0)));
     QTemporaryDir dir;
     const QString caminho = dir.filePath("points.TXT");
     for (auto _ : state)
-        GravaArquivo(caminho);
-    state.counters["vertices"] = NumVertices;
+        GravaArquivo(solido, caminho);
+    state.counters["vertices"] = solido.NumVertices;
 }
 BENCHMARK(BM_GravaArquivo)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrosecond);
 

@@ -25,11 +25,12 @@
 
 namespace RovelUnit {
 
-TMalha::TMalha()
-    : fonte(RovelUnit::Triangulos.data())
-    , numFonte(RovelUnit::NumTriangulos)
-    , numVertices(RovelUnit::NumVertices)
-    , numTriangulos(RovelUnit::NumTriangulos)
+TMalha::TMalha(const TSolido& Solido)
+    : vertices(Solido.Vertices.data())
+    , fonte(Solido.Triangulos.data())
+    , numFonte(Solido.NumTriangulos)
+    , numVertices(Solido.NumVertices)
+    , numTriangulos(Solido.NumTriangulos)
 {
 }
 
@@ -41,12 +42,10 @@ TMalha::TMalha(std::span<const TTriangulo> Triangulos, int32_t NumVertices)
 {
 }
 
-TMalha TMalha::Solda()
+TMalha TMalha::Solda(const TSolido& Solido)
 {
-    TMalha malha;
-    malha.numVertices = NumeraIguais(
-        std::span<const TVertice>(Vertices.data(), static_cast<std::size_t>(RovelUnit::NumVertices)),
-        malha.indice);
+    TMalha malha(Solido);
+    malha.numVertices = NumeraIguais(Solido.VerticesUsados(), malha.indice);
     malha.ContaTriangulos();
     return malha;
 }
@@ -406,12 +405,10 @@ QString NotaCantosSeparados(
         .arg(Verificacao.NumVertices);
 }
 
-void MedeArmazem(TVerificacao& Verificacao)
+void MedeArmazem(const TSolido& Solido, TVerificacao& Verificacao)
 {
-    const std::span<const TVertice> vertices(
-        Vertices.data(), static_cast<std::size_t>(RovelUnit::NumVertices));
-    Verificacao.Volume = VolumeAssinado(vertices,
-        std::span<const TTriangulo>(Triangulos.data(), static_cast<std::size_t>(RovelUnit::NumTriangulos)));
+    const std::span<const TVertice> vertices = Solido.VerticesUsados();
+    Verificacao.Volume = VolumeAssinado(vertices, Solido.TriangulosUsados());
     // As a float file would hold them, -0 as 0.
     Verificacao.Caixa = CaixaDe(vertices, [](const TVertice& V) {
         return TPosicao { static_cast<float>(V.x) + 0.0f, static_cast<float>(V.y) + 0.0f,
@@ -651,7 +648,7 @@ void EscreveMalha(
 {
     switch (Formato) {
     case TFormatoMalha::Texto:
-        Q_ASSERT(!"the text format is written from the store");
+        Q_ASSERT(!"the text format is written from the solid");
         break;
     case TFormatoMalha::Stl:
         EscreveStl(Escritor, Malha);
@@ -779,11 +776,11 @@ void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
     Escritor.Texto("FIM\r\n");
 }
 
-// The text export: the store as it is, through the writer every export
-// shares, so a failed export leaves the previous file exactly as it was.
-void GravaArquivo(const QString& NomeArquivo)
+// Through the writer every export shares, so a failed export leaves the
+// previous file exactly as it was.
+void GravaArquivo(const TSolido& Solido, const QString& NomeArquivo)
 {
-    GravaTexto(NomeArquivo, TMalha(), false);
+    GravaTexto(NomeArquivo, TMalha(Solido), false);
 }
 
 void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte)

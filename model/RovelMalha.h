@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// RovelMalha: triangle meshes for other programs: the store seen as a mesh
+// RovelMalha: triangle meshes for other programs: the solid seen as a mesh
 // (for the text file), the check of what a mesh's surface is (closed, open,
 // non-manifold), and writing the file mesh of RovelRevolucao.h as binary STL,
 // Wavefront OBJ, binary PLY, 3MF or binary glTF.
 //
-// A TMalha copies nothing. It is a view of a triangle list: the store's own
+// A TMalha copies nothing. It is a view of a triangle list: the solid's own
 // lists, or those lists seen through a weld (one index per vertex), or the
 // triangles of a file mesh, so that a solid of millions of triangles is
 // checked and written with little memory beyond the list itself.
@@ -43,12 +43,13 @@ struct TFaixaEscala {
 };
 TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato);
 
-// The store seen as a mesh. Built by the constructor (the store as it is) or
-// by Solda; valid until the next generation.
+// A solid seen as a mesh. Built by the constructor (the solid as it is) or
+// by Solda; valid until the solid's next generation.
 class TMalha {
 public:
-    // The store's vertices and triangles, as they are.
-    TMalha();
+    // Solido's vertices and triangles, as they are. Solido must outlive the
+    // mesh and not change while it is read.
+    explicit TMalha(const TSolido& Solido);
 
     // NumVertices vertices joined by Triangulos, which must outlive the mesh.
     TMalha(std::span<const TTriangulo> Triangulos, int32_t NumVertices);
@@ -58,7 +59,7 @@ public:
     // triangles with two equal corners after that are dropped. The others
     // keep their corners' order, so their winding, normal and position in
     // the list are unchanged.
-    static TMalha Solda();
+    static TMalha Solda(const TSolido& Solido);
 
     // The file mesh's triangles with corners at the same position joined,
     // as readers join them (slicers, for every format): vertices numbered
@@ -74,7 +75,7 @@ public:
     {
         if (indice.empty()) {
             for (int32_t i = 0; i < numVertices; ++i)
-                F(Vertices[static_cast<std::size_t>(i)]);
+                F(vertices[static_cast<std::size_t>(i)]);
             return;
         }
         // A vertex is kept where its class first appears, which is where the
@@ -82,7 +83,7 @@ public:
         int32_t proximo = 0;
         for (std::size_t i = 0; i < indice.size(); ++i)
             if (indice[i] == proximo) {
-                F(Vertices[i]);
+                F(vertices[i]);
                 ++proximo;
             }
     }
@@ -119,7 +120,7 @@ public:
     // How many triangles the list seen holds (kept or not).
     int32_t NumTriangulosFonte() const { return numFonte; }
 
-    // True when triangle T of the store is not part of the mesh.
+    // True when triangle T of the list seen is not part of the mesh.
     bool Colapsado(int32_t T) const
     {
         if (indice.empty())
@@ -134,10 +135,12 @@ private:
     // Counts the triangles kept once indice is set.
     void ContaTriangulos();
 
-    // The triangle list seen, and how many of its triangles.
+    // The solid's vertices (none for a file mesh's, which PercorreVertices
+    // is not used on), the triangle list seen, and how many of its triangles.
+    const TVertice* vertices = nullptr;
     const TTriangulo* fonte;
     int32_t numFonte;
-    // Empty without a weld; else the mesh index of each vertex of the store.
+    // Empty without a weld; else the mesh index of each vertex seen.
     std::vector<int32_t> indice;
     int32_t numVertices;
     int32_t numTriangulos;
@@ -205,9 +208,8 @@ TVerificacao VerificaMalha(const TMalhaArquivo& Malha);
 QString NotaCantosSeparados(
     TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao);
 
-// Volume and bounding box of the store's solid (all its vertices), in
-// drawing units.
-void MedeArmazem(TVerificacao& Verificacao);
+// Volume and bounding box of Solido (all its vertices), in drawing units.
+void MedeArmazem(const TSolido& Solido, TVerificacao& Verificacao);
 
 // An RGB colour, 0..255 a component: the solid's colour where a format keeps
 // one (3MF base material, glTF base colour, OBJ's material file).
@@ -296,5 +298,11 @@ void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte);
 
 // EscreveTexto into NomeArquivo, replaced atomically.
 void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte);
+
+// "Arquivar": Solido as it is in the text format, CRLF line ends, '.' as
+// decimal separator. The file is replaced atomically: on failure the previous
+// file is left as it was and EErroArquivo (RovelTexto.h) is thrown.
+void GravaArquivo(
+    const TSolido& Solido, const QString& NomeArquivo = QString::fromLatin1(NomeArquivoExportacao));
 
 } // namespace RovelUnit

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // RovelMedidas: what is measured on a solid, written once for both meshes
-// the program makes: the store's (double vertices, the window's solid) and
+// the program makes: the solid's (double vertices, TSolido) and
 // the file mesh's (float positions). Each takes the vertices through a
 // function that gives their float position, so the same arithmetic runs over
 // either.

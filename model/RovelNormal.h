@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // RovelNormal: the unit normal of a triangle, and the walk that gives each
-// triangle of the store its normal. No GL: the drawing (RovelDesenho.h), the
+// triangle of the solid its normal. No GL: the drawing (RovelDesenho.h), the
 // view's arrays, the smooth normals and the mesh files all use it.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace RovelUnit {
 
@@ -41,16 +42,16 @@ inline void CalculaNormal(TVertice P, TVertice Q, TVertice R, TVertice& N)
     Normaliza(N);
 }
 
-// The unit normal of stored triangle T as the drawing gives it: Modo = 1
+// The unit normal of triangle T of Solido as the drawing gives it: Modo = 1
 // keeps the normal of its winding, any other value reverses it (computed as
 // the normal of its corners taken backwards).
-inline TVertice NormalDoTriangulo(const TTriangulo& T, int32_t Modo)
+inline TVertice NormalDoTriangulo(const TSolido& Solido, const TTriangulo& T, int32_t Modo)
 {
     Q_ASSERT(T.V1 >= 0 && T.V2 >= 0 && T.V3 >= 0);
-    Q_ASSERT(static_cast<std::size_t>(std::max({ T.V1, T.V2, T.V3 })) < Vertices.size());
-    const TVertice& a = Vertices[static_cast<std::size_t>(T.V1)];
-    const TVertice& b = Vertices[static_cast<std::size_t>(T.V2)];
-    const TVertice& c = Vertices[static_cast<std::size_t>(T.V3)];
+    Q_ASSERT(static_cast<std::size_t>(std::max({ T.V1, T.V2, T.V3 })) < Solido.Vertices.size());
+    const TVertice& a = Solido.Vertices[static_cast<std::size_t>(T.V1)];
+    const TVertice& b = Solido.Vertices[static_cast<std::size_t>(T.V2)];
+    const TVertice& c = Solido.Vertices[static_cast<std::size_t>(T.V3)];
     TVertice n;
     if (Modo == 1)
         CalculaNormal(a, b, c, n);
@@ -59,22 +60,23 @@ inline TVertice NormalDoTriangulo(const TTriangulo& T, int32_t Modo)
     return n;
 }
 
-// Walks the first NumTriangulos triangles of the store in order and calls
+// Walks the first NumTriangulos triangles of Solido in order and calls
 // Receptor(N, A, B, C) once for each: A, B, C are its corners in the stored
 // winding, N its unit normal. Modo = 1 keeps the normal of A, B, C; any other
 // value reverses it, computed as the normal of C, B, A. The corners are sent
-// in the same order whatever Modo is. Reads the store, changes nothing.
+// in the same order whatever Modo is. Reads the solid, changes nothing.
 //
 // Receptor: any callable taking (const TVertice& N, const TVertice& A,
 // const TVertice& B, const TVertice& C); it is inlined into the loop.
-template <typename TReceptor> void PercorreSolido(int32_t Modo, TReceptor&& Receptor)
+template <typename TReceptor> void PercorreSolido(const TSolido& Solido, int32_t Modo, TReceptor&& Receptor)
 {
-    Q_ASSERT(NumTriangulos >= 0 && static_cast<std::size_t>(NumTriangulos) <= Triangulos.size());
-    for (int32_t t = 0; t < NumTriangulos; ++t) {
-        const TTriangulo& tri = Triangulos[static_cast<std::size_t>(t)];
-        const TVertice n = NormalDoTriangulo(tri, Modo);
-        Receptor(n, Vertices[static_cast<std::size_t>(tri.V1)], Vertices[static_cast<std::size_t>(tri.V2)],
-            Vertices[static_cast<std::size_t>(tri.V3)]);
+    Q_ASSERT(Solido.NumTriangulos >= 0
+        && static_cast<std::size_t>(Solido.NumTriangulos) <= Solido.Triangulos.size());
+    const std::vector<TVertice>& v = Solido.Vertices;
+    for (const TTriangulo& tri : Solido.TriangulosUsados()) {
+        const TVertice n = NormalDoTriangulo(Solido, tri, Modo);
+        Receptor(n, v[static_cast<std::size_t>(tri.V1)], v[static_cast<std::size_t>(tri.V2)],
+            v[static_cast<std::size_t>(tri.V3)]);
     }
 }
 

@@ -9,7 +9,7 @@
 // is truly degenerate (two corners the same vertex, or exactly zero area),
 // only the vertices some triangle uses are kept, a closed solid is turned
 // outward and an open surface away from the axis, and the coordinates are put on the axes and in the units
-// the file's readers expect. The store and the text export are not touched.
+// the file's readers expect. The solid and the text export are not touched.
 #pragma once
 
 #include "RovelFormatos.h"

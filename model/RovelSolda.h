@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // RovelSolda: the weld, written once: points with equal coordinates become one.
-// The store's weld (TMalha::Solda), the reader's-eye join of a file mesh's
+// The solid's weld (TMalha::Solda), the reader's-eye join of a file mesh's
 // corners (TMalha::JuntaPorPosicao) and the file mesh's weld of repeated
 // profile points (TMalhaArquivo::Gera) all number points with NumeraIguais.
 #pragma once

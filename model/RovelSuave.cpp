@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Smooth normals: the faces of the store summed into their vertices, then
+// Smooth normals: the faces of a solid summed into their vertices, then
 // read back per corner. Face normals come from CalculaNormal, as the flat
 // drawing's do, so a smooth normal and the flat one agree on which side is out.
 #include "RovelSuave.h"
@@ -50,11 +50,12 @@ bool TemVinco(const TVertice& Antes, const TVertice& Depois)
     return produto == 0 || Ponto(Antes, Depois) < cosVinco * produto;
 }
 
-TNormaisSuaves::TNormaisSuaves(int32_t Modo)
-    : modo(Modo)
+TNormaisSuaves::TNormaisSuaves(const TSolido& Solido, int32_t Modo)
+    : solido(Solido)
+    , modo(Modo)
 {
-    pontos = PontosPorCopia;
-    estruturado = pontos >= 2 && NumVertices >= pontos && NumVertices % pontos == 0;
+    pontos = Solido.PontosPorCopia;
+    estruturado = pontos >= 2 && Solido.NumVertices >= pontos && Solido.NumVertices % pontos == 0;
     if (!estruturado)
         return;
     MarcaVincos();
@@ -67,14 +68,15 @@ TNormaisSuaves::TNormaisSuaves(int32_t Modo)
 void TNormaisSuaves::MarcaVincos()
 {
     const auto n = static_cast<std::size_t>(pontos);
+    const std::vector<TVertice>& v = solido.Vertices;
     vinco.assign(n, false);
     noEixo.assign(n, false);
     for (std::size_t i = 0; i < n; ++i) {
         // Copy 0 holds the profile itself: (X, Y, 0).
-        noEixo[i] = Vertices[i].x == 0 && Vertices[i].z == 0;
+        noEixo[i] = v[i].x == 0 && v[i].z == 0;
         if (i == 0 || i + 1 == n)
             continue;
-        vinco[i] = TemVinco(Menos(Vertices[i], Vertices[i - 1]), Menos(Vertices[i + 1], Vertices[i]));
+        vinco[i] = TemVinco(Menos(v[i], v[i - 1]), Menos(v[i + 1], v[i]));
     }
 }
 
@@ -120,12 +122,11 @@ void TNormaisSuaves::Acumula()
     std::size_t ultimo = SIZE_MAX;
     int32_t faixa = 0;
     normais = NormaisDosLados(
-        2 * static_cast<std::size_t>(NumVertices),
-        std::span<const TTriangulo>(Triangulos.data(), static_cast<std::size_t>(NumTriangulos)),
-        [](int32_t V) { return Vertices[static_cast<std::size_t>(V)]; },
+        2 * static_cast<std::size_t>(solido.NumVertices), solido.TriangulosUsados(),
+        [this](int32_t V) { return solido.Vertices[static_cast<std::size_t>(V)]; },
         [&](std::size_t T, int32_t V) {
             if (T != ultimo) {
-                faixa = Faixa(Triangulos[T]);
+                faixa = Faixa(solido.Triangulos[T]);
                 ultimo = T;
             }
             return Lugar(V, faixa);
@@ -137,9 +138,9 @@ void TNormaisSuaves::Acumula()
 
 std::array<TVertice, 3> TNormaisSuaves::Normais(int32_t T) const
 {
-    Q_ASSERT(T >= 0 && T < NumTriangulos);
-    const TTriangulo& tri = Triangulos[static_cast<std::size_t>(T)];
-    const TVertice face = NormalDoTriangulo(tri, modo);
+    Q_ASSERT(T >= 0 && T < solido.NumTriangulos);
+    const TTriangulo& tri = solido.Triangulos[static_cast<std::size_t>(T)];
+    const TVertice face = NormalDoTriangulo(solido, tri, modo);
     if (!estruturado)
         return { face, face, face };
     const int32_t faixa = Faixa(tri);

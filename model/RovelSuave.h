@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // RovelSuave: normals for smooth shading, one per corner of every triangle,
 // without GL. The rule is written once (NormaisDosLados): TNormaisSuaves
-// applies it to the store for the view, TMalhaArquivo to the file mesh, so
+// applies it to the solid for the view, TMalhaArquivo to the file mesh, so
 // the view and the mesh files carry the very same normals.
 //
 // A corner's normal is the mean of the face normals of the faces that meet at
@@ -70,11 +70,12 @@ std::vector<TVertice> NormaisDosLados(
 
 class TNormaisSuaves {
 public:
-    // Computes the normals of the solid now in the store. Modo as for
-    // PercorreSolido: 1 keeps the normals on the side the stored winding
-    // faces, any other value reverses them. Throws std::bad_alloc when memory
-    // runs out (two normals a vertex).
-    explicit TNormaisSuaves(int32_t Modo);
+    // Computes the normals of Solido, which must outlive this and stay
+    // unchanged while its normals are read. Modo as for PercorreSolido: 1
+    // keeps the normals on the side the stored winding faces, any other
+    // value reverses them. Throws std::bad_alloc when memory runs out (two
+    // normals a vertex).
+    TNormaisSuaves(const TSolido& Solido, int32_t Modo);
 
     // The unit normals at the corners V1, V2, V3 of triangle T, T below
     // NumTriangulos. Where the faces meeting at a vertex cancel out (a solid
@@ -95,9 +96,10 @@ private:
     void MarcaVincos();
     void Acumula();
 
+    const TSolido& solido;
     int32_t modo;
-    // The store has the shape a generation gives it: copies of PontosPorCopia
-    // points each. When it has not (a store filled by other means), every
+    // The solid has the shape a generation gives it: copies of PontosPorCopia
+    // points each. When it has not (a solid filled by other means), every
     // corner gets its face's normal.
     bool estruturado = false;
     int32_t pontos = 0;

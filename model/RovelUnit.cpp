@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The model store and surface generation: a drawn profile is turned about the
+// The solid and its generation: a drawn profile is turned about the
 // vertical axis into copies, and neighbouring copies are joined by triangles.
 //
 // Coordinates are stored as doubles; intermediate products are formed in long
@@ -16,21 +16,7 @@
 
 namespace RovelUnit {
 
-std::vector<TVertice> Vertices;
-int32_t NumVertices = 0;
-std::vector<TTriangulo> Triangulos;
-int32_t NumTriangulos = 0;
-int32_t PontosPorCopia = 0;
-uint64_t VersaoSolido = 0;
-
-int32_t RotacaoX = 0, RotacaoY = 0, RotacaoZ = 0;
-int32_t TranslacaoX = 0, TranslacaoY = 0, TranslacaoZ = 0;
-int32_t CorObjetoR = 0, CorObjetoG = 0, CorObjetoB = 0;
-int32_t AnguloVisao = 0;
-
 namespace {
-
-TFuncaoAviso funcaoAviso;
 
 constexpr long double Pi = 3.1415926535897932385L;
 
@@ -57,38 +43,7 @@ bool ExcedeLimite(int64_t NumPontos, int64_t Copias)
 
 } // namespace
 
-void DefineAnguloVisao(int32_t A)
-{
-    AnguloVisao = A;
-}
-
-void DefineRotacao(int32_t X, int32_t Y, int32_t Z)
-{
-    RotacaoX = X;
-    RotacaoY = Y;
-    RotacaoZ = Z;
-}
-
-void DefineTranslacao(int32_t X, int32_t Y, int32_t Z)
-{
-    TranslacaoX = X;
-    TranslacaoY = Y;
-    TranslacaoZ = Z;
-}
-
-void DefineCor(int32_t R, int32_t G, int32_t B)
-{
-    CorObjetoR = R;
-    CorObjetoG = G;
-    CorObjetoB = B;
-}
-
-void LeNumVertices(int32_t& N)
-{
-    N = NumVertices;
-}
-
-void LeVertice(int32_t I, double& X, double& Y, double& Z)
+void TSolido::LeVertice(int32_t I, double& X, double& Y, double& Z) const
 {
     Q_ASSERT(I >= 0 && I < NumVertices);
     const TVertice& v = Vertices[static_cast<std::size_t>(I)];
@@ -97,23 +52,13 @@ void LeVertice(int32_t I, double& X, double& Y, double& Z)
     Z = v.z;
 }
 
-void LeNumTriangulos(int32_t& N)
-{
-    N = NumTriangulos;
-}
-
-void LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C)
+void TSolido::LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C) const
 {
     Q_ASSERT(I >= 0 && I < NumTriangulos);
     const TTriangulo& t = Triangulos[static_cast<std::size_t>(I)];
     A = t.V1;
     B = t.V2;
     C = t.V3;
-}
-
-void DefineFuncaoAviso(TFuncaoAviso Funcao)
-{
-    funcaoAviso = std::move(Funcao);
 }
 
 int64_t NumCopias(double Passo)
@@ -126,7 +71,7 @@ int64_t NumCopias(double Passo)
     return static_cast<int64_t>(std::nearbyint(q));
 }
 
-bool TrianguloValido(int32_t A, int32_t B, int32_t C)
+bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
 {
     const TVertice& a = Vertices[static_cast<std::size_t>(A)];
     const TVertice& b = Vertices[static_cast<std::size_t>(B)];
@@ -140,7 +85,7 @@ bool TrianguloValido(int32_t A, int32_t B, int32_t C)
     return std::sqrt(nx * nx + ny * ny + nz * nz) >= 0.1;
 }
 
-void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
+void TSolido::GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
 {
     const int64_t copias = NumCopias(Passo);
     const int64_t total = NumPontos * copias;
@@ -168,14 +113,14 @@ void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, doubl
     }
     NumVertices = static_cast<int32_t>(total);
     PontosPorCopia = NumPontos;
-    ++VersaoSolido;
+    ++Versao;
 }
 
-void GeraTriangulos(int32_t NumPontos, double Passo)
+void TSolido::GeraTriangulos(int32_t NumPontos, double Passo)
 {
     const int64_t copias = NumCopias(Passo);
     GaranteCapacidade(Triangulos, MaxTriangulos(NumPontos, copias));
-    ++VersaoSolido;
+    ++Versao;
 
     // Fewer than two points make no strip. Without this the copy loop below
     // would still spin once per copy, and an empty profile with a tiny step
@@ -185,7 +130,7 @@ void GeraTriangulos(int32_t NumPontos, double Passo)
         return;
     }
     int64_t conta = 0;
-    auto acrescenta = [&conta](int32_t A, int32_t B, int32_t C) {
+    auto acrescenta = [this, &conta](int32_t A, int32_t B, int32_t C) {
         if (TrianguloValido(A, B, C))
             Triangulos[static_cast<std::size_t>(conta++)] = { A, B, C };
     };
@@ -201,7 +146,7 @@ void GeraTriangulos(int32_t NumPontos, double Passo)
     NumTriangulos = static_cast<int32_t>(conta);
 }
 
-bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
+bool TSolido::GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
 {
     const int64_t copias = NumCopias(Passo);
     const int64_t pontos = std::clamp<int64_t>(NumPontos, 0, static_cast<int64_t>(Perfil.size()));
@@ -210,14 +155,14 @@ bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double 
         return false;
 
     // Both lists grow before either is written: when memory runs out
-    // (std::bad_alloc, which the window reports) the store is left whole as
+    // (std::bad_alloc, which the window reports) the solid is left whole as
     // it was, not new vertices under the old triangles.
     GaranteCapacidade(Vertices, pontos * copias);
     GaranteCapacidade(Triangulos, MaxTriangulos(pontos, copias));
     GeraVertices(Perfil, static_cast<int32_t>(pontos), Passo);
     GeraTriangulos(static_cast<int32_t>(pontos), Passo);
 
-    // The warning is shown once the store is whole again: its message box
+    // The warning is shown once the solid is whole again: its message box
     // runs a nested event loop in which the view may repaint.
     if (ExcedeLimite(pontos, copias) && funcaoAviso)
         funcaoAviso(QString::fromUtf8(MensagemExcessoFaces));

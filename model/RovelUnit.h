@@ -1,24 +1,16 @@
 // SPDX-License-Identifier: MIT
-// RovelUnit: the geometry model. It holds the one solid the program works on
-// (vertex list, triangle list, their counts) and the viewing parameters the
-// window pushes down, and it generates the solid from a drawn profile and
-// writes it to the export file. Drawing it lives apart, in RovelDesenho.cpp,
-// so this part needs neither a window nor an OpenGL context.
-//
-// The store is process-long state, as the program has exactly one solid. The
-// window writes the viewing parameters only through the Define* setters and
-// reads the solid back only through the Le* getters.
+// RovelUnit: the geometry model's solid (vertex list, triangle list, their
+// counts) and its generation from a drawn profile. Writing it to files lives
+// in RovelMalha.h, drawing it in render/, so this part needs neither a window
+// nor an OpenGL context.
 #pragma once
-
-#include "RovelFormatos.h"
-#include "RovelTexto.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace RovelUnit {
@@ -51,54 +43,13 @@ inline constexpr int MaxPontosPerfil = 101;
 inline constexpr int LimiteAviso = 900;
 inline constexpr const char* MensagemExcessoFaces = "Número Excessivo de Faces !";
 
-// The store. The lists only ever grow: a smaller solid leaves the tail of a
-// larger one in place, and readers use only the entries below the counts.
-extern std::vector<TVertice> Vertices;
-extern int32_t NumVertices;
-extern std::vector<TTriangulo> Triangulos;
-extern int32_t NumTriangulos;
-
-// Profile points in each copy of the last generation: vertex j * PontosPorCopia
-// + i is point i of copy j. What depends on the profile's shape (smooth
-// normals) reads it from here, not from the window, whose drawn profile may
-// have changed since.
-extern int32_t PontosPorCopia;
-// Grows by one with every change of the lists (GeraVertices, GeraTriangulos),
-// so that what is built from the solid (the view's arrays) knows when it is stale.
-extern uint64_t VersaoSolido;
-
-// Viewing parameters: degrees, pixels and 0..255 colour components.
-extern int32_t RotacaoX, RotacaoY, RotacaoZ;
-extern int32_t TranslacaoX, TranslacaoY, TranslacaoZ;
-extern int32_t CorObjetoR, CorObjetoG, CorObjetoB;
-extern int32_t AnguloVisao;
-
-void DefineAnguloVisao(int32_t A);
-void DefineRotacao(int32_t X, int32_t Y, int32_t Z);
-void DefineTranslacao(int32_t X, int32_t Y, int32_t Z);
-void DefineCor(int32_t R, int32_t G, int32_t B);
-
-// Getters. I must lie in 0 .. count - 1; checked by Q_ASSERT in debug builds
-// only.
-void LeNumVertices(int32_t& N);
-void LeVertice(int32_t I, double& X, double& Y, double& Z);
-void LeNumTriangulos(int32_t& N);
-void LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C);
-
 // The size warning is a message box, which belongs to the window: the window
 // installs the function that shows it. Without one, the warning is dropped.
 using TFuncaoAviso = std::function<void(const QString& Mensagem)>;
-void DefineFuncaoAviso(TFuncaoAviso Funcao);
 
 // Number of copies of the profile for an angle step in degrees: 360 / Passo
 // rounded to the nearest integer. Zero or less (or NaN) means none.
 int64_t NumCopias(double Passo);
-
-// Turns NumPontos points of Perfil about the Y axis in steps of Passo degrees
-// and joins neighbouring copies with triangles, dropping degenerate ones.
-// Returns false, and leaves the store as it was, when the step gives fewer
-// than one copy or the solid would not fit in 32-bit counts.
-bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
 
 // The step between Copias copies in degrees, as the window turns its copies
 // field into GeraSolido's Passo (a division in long double, then rounded).
@@ -107,18 +58,64 @@ inline double PassoDeCopias(int32_t Copias)
     return static_cast<double>(360.0L / Copias);
 }
 
-// The two halves of GeraSolido; callers outside the unit use GeraSolido,
-// which checks the arguments these two rely on.
-void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
-void GeraTriangulos(int32_t NumPontos, double Passo);
+// The solid the program works on: a value, which the window holds once and
+// every algorithm that reads it takes by const reference. The routines keep
+// the names the program has always given them.
+//
+// The lists only ever grow: a smaller solid leaves the tail of a larger one
+// in place, and readers use only the entries below the counts.
+struct TSolido {
+    std::vector<TVertice> Vertices;
+    int32_t NumVertices = 0;
+    std::vector<TTriangulo> Triangulos;
+    int32_t NumTriangulos = 0;
+    // Profile points in each copy of the last generation: vertex j *
+    // PontosPorCopia + i is point i of copy j. What depends on the profile's
+    // shape (smooth normals) reads it from here, not from the window, whose
+    // drawn profile may have changed since.
+    int32_t PontosPorCopia = 0;
+    // Grows by one with every change of the lists (GeraVertices,
+    // GeraTriangulos), so that what is built from the solid (the view's
+    // arrays) knows when it is stale.
+    uint64_t Versao = 0;
 
-// True when the triangle A, B, C has twice its area at least 0.1 (not degenerate).
-bool TrianguloValido(int32_t A, int32_t B, int32_t C);
+    // The vertices and triangles below the counts.
+    std::span<const TVertice> VerticesUsados() const
+    {
+        return { Vertices.data(), static_cast<std::size_t>(NumVertices) };
+    }
+    std::span<const TTriangulo> TriangulosUsados() const
+    {
+        return { Triangulos.data(), static_cast<std::size_t>(NumTriangulos) };
+    }
 
-// Writes the solid as text, CRLF line ends, '.' as decimal separator. The file
-// is replaced atomically: on failure the previous file is left as it was and
-// EErroArquivo (RovelTexto.h) is thrown. Written with the other formats, in
-// RovelMalha.cpp.
-void GravaArquivo(const QString& NomeArquivo = QString::fromLatin1(NomeArquivoExportacao));
+    // Getters. I must lie in 0 .. count - 1; checked by Q_ASSERT in debug
+    // builds only.
+    void LeNumVertices(int32_t& N) const { N = NumVertices; }
+    void LeVertice(int32_t I, double& X, double& Y, double& Z) const;
+    void LeNumTriangulos(int32_t& N) const { N = NumTriangulos; }
+    void LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C) const;
+
+    void DefineFuncaoAviso(TFuncaoAviso Funcao) { funcaoAviso = std::move(Funcao); }
+
+    // Turns NumPontos points of Perfil about the Y axis in steps of Passo
+    // degrees and joins neighbouring copies with triangles, dropping
+    // degenerate ones. Returns false, and leaves the solid as it was, when
+    // the step gives fewer than one copy or the solid would not fit in
+    // 32-bit counts.
+    bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
+
+    // The two halves of GeraSolido; callers outside the unit use GeraSolido,
+    // which checks the arguments these two rely on.
+    void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
+    void GeraTriangulos(int32_t NumPontos, double Passo);
+
+    // True when the triangle A, B, C has twice its area at least 0.1 (not
+    // degenerate).
+    bool TrianguloValido(int32_t A, int32_t B, int32_t C) const;
+
+private:
+    TFuncaoAviso funcaoAviso;
+};
 
 } // namespace RovelUnit

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Building the view's arrays from the store. The positions always come from
+// Building the view's arrays from a solid. The positions always come from
 // the walk PercorreSolido, which stays the one definition of what is drawn.
 #include "RovelArranjo.h"
 
@@ -22,18 +22,18 @@ void Acrescenta(float*& Destino, const TVertice& V)
 
 } // namespace
 
-bool TArranjoSolido::Atualiza(int32_t Modo, bool Suave)
+bool TArranjoSolido::Atualiza(const TSolido& Solido, int32_t Modo, bool Suave)
 {
-    const TChave nova { VersaoSolido, NumTriangulos, Modo == 1, Suave };
+    const TChave nova { &Solido, Solido.Versao, Solido.NumTriangulos, Modo == 1, Suave };
     if (!montado || !(nova == chave)) {
         chave = nova;
         montado = true;
-        valido = Monta(nova);
+        valido = Monta(Solido, nova);
     }
     return valido;
 }
 
-bool TArranjoSolido::Monta(const TChave& Chave)
+bool TArranjoSolido::Monta(const TSolido& Solido, const TChave& Chave)
 {
     ++montagens;
     const auto floats = static_cast<std::size_t>(Chave.numTriangulos) * 3 * Componentes;
@@ -50,9 +50,9 @@ bool TArranjoSolido::Monta(const TChave& Chave)
     try {
         dados.resize(floats);
         if (Chave.suave)
-            MontaSuave(modo);
+            MontaSuave(Solido, modo);
         else
-            MontaPlano(modo);
+            MontaPlano(Solido, modo);
     } catch (const std::bad_alloc&) {
         std::vector<float>().swap(dados);
         return false;
@@ -63,11 +63,11 @@ bool TArranjoSolido::Monta(const TChave& Chave)
     return true;
 }
 
-void TArranjoSolido::MontaPlano(int32_t Modo)
+void TArranjoSolido::MontaPlano(const TSolido& Solido, int32_t Modo)
 {
     float* destino = dados.data();
     PercorreSolido(
-        Modo, [&destino](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
+        Solido, Modo, [&destino](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
             for (const TVertice* v : { &A, &B, &C }) {
                 Acrescenta(destino, *v);
                 Acrescenta(destino, N);
@@ -75,19 +75,20 @@ void TArranjoSolido::MontaPlano(int32_t Modo)
         });
 }
 
-void TArranjoSolido::MontaSuave(int32_t Modo)
+void TArranjoSolido::MontaSuave(const TSolido& Solido, int32_t Modo)
 {
-    const TNormaisSuaves suaves(Modo);
+    const TNormaisSuaves suaves(Solido, Modo);
     float* destino = dados.data();
     int32_t t = 0;
-    PercorreSolido(Modo, [&](const TVertice&, const TVertice& A, const TVertice& B, const TVertice& C) {
-        const std::array<TVertice, 3> normais = suaves.Normais(t++);
-        const TVertice* cantos[] = { &A, &B, &C };
-        for (std::size_t c = 0; c < 3; ++c) {
-            Acrescenta(destino, *cantos[c]);
-            Acrescenta(destino, normais[c]);
-        }
-    });
+    PercorreSolido(
+        Solido, Modo, [&](const TVertice&, const TVertice& A, const TVertice& B, const TVertice& C) {
+            const std::array<TVertice, 3> normais = suaves.Normais(t++);
+            const TVertice* cantos[] = { &A, &B, &C };
+            for (std::size_t c = 0; c < 3; ++c) {
+                Acrescenta(destino, *cantos[c]);
+                Acrescenta(destino, normais[c]);
+            }
+        });
 }
 
 } // namespace RovelUnit

@@ -24,18 +24,23 @@ public:
     // Floats a vertex: position, then normal.
     static constexpr int Componentes = 6;
 
-    // Brings the arrays in line with the store for Modo (as PercorreSolido
-    // takes it) and the shading. They are rebuilt only when the solid
-    // (VersaoSolido, NumTriangulos), Modo or Suave differ from the last
+    // Brings the arrays in line with Solido for Modo (as PercorreSolido
+    // takes it) and the shading. They are rebuilt only when the solid (which
+    // one, its Versao and NumTriangulos), Modo or Suave differ from the last
     // call's, so a frame that only turns the view reuses them. Returns false,
     // and holds nothing, when they would exceed LimiteBytes or memory runs
     // out; a later call with the same solid does not try again.
-    bool Atualiza(int32_t Modo, bool Suave);
+    //
+    // note: a solid is known by its address and version: arrays kept across
+    // the end of one solid and the start of another at the same address
+    // could take the new one, at the same version, for the old. The program
+    // keeps its one solid for its whole run.
+    bool Atualiza(const TSolido& Solido, int32_t Modo, bool Suave);
 
     std::span<const float> Dados() const { return dados; }
     int64_t NumVerticesArranjo() const { return static_cast<int64_t>(dados.size()) / Componentes; }
     // The memory held, which a smaller solid after a larger one keeps, as the
-    // store's lists do.
+    // solid's lists do.
     std::size_t Bytes() const { return dados.capacity() * sizeof(float); }
     // How many times the arrays were built: lets tests see that a frame
     // reused them.
@@ -54,6 +59,7 @@ public:
 
 private:
     struct TChave {
+        const TSolido* solido = nullptr;
         uint64_t versao = 0;
         int32_t numTriangulos = -1;
         bool modoNormal = true;
@@ -61,9 +67,9 @@ private:
         bool operator==(const TChave&) const = default;
     };
 
-    bool Monta(const TChave& Chave);
-    void MontaPlano(int32_t Modo);
-    void MontaSuave(int32_t Modo);
+    bool Monta(const TSolido& Solido, const TChave& Chave);
+    void MontaPlano(const TSolido& Solido, int32_t Modo);
+    void MontaSuave(const TSolido& Solido, int32_t Modo);
 
     std::vector<float> dados;
     TChave chave;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Checks shared by the tests, the user's random session and the fuzz target:
-// the store's invariants after a generation, and a strict reader of the export
-// file that compares what it reads with the store. Each check returns an empty
+// a solid's invariants after a generation, and a strict reader of the export
+// file that compares what it reads with the solid. Each check returns an empty
 // string when all holds, or says what broke, so a GoogleTest assertion, a Qt
 // Test QVERIFY2 and the fuzz target (which aborts) can all use it.
 #pragma once
@@ -19,33 +19,34 @@
 
 namespace RovelUnit {
 
-// The store after a successful generation of Pontos points in Copias copies:
+// Solid S after a successful generation of Pontos points in Copias copies:
 // the counts, every triangle's indices below NumVertices, every stored
 // triangle not degenerate, and (the profile being 32-bit integers) every
 // vertex finite.
-inline std::string ConfereInvariantes(int64_t Pontos, int64_t Copias)
+inline std::string ConfereInvariantes(const TSolido& S, int64_t Pontos, int64_t Copias)
 {
     const auto texto = [](auto... Partes) { return (std::string() + ... + Partes); };
-    if (NumVertices != Pontos * Copias)
-        return texto("NumVertices ", std::to_string(NumVertices), " is not ", std::to_string(Pontos), " x ",
+    if (S.NumVertices != Pontos * Copias)
+        return texto("NumVertices ", std::to_string(S.NumVertices), " is not ", std::to_string(Pontos), " x ",
             std::to_string(Copias));
     const int64_t maximo = Pontos < 2 ? 0 : 2 * (Pontos - 1) * Copias;
-    if (NumTriangulos < 0 || NumTriangulos > maximo)
-        return texto("NumTriangulos ", std::to_string(NumTriangulos), " outside 0..", std::to_string(maximo));
-    if (Vertices.size() < std::size_t(NumVertices) || Triangulos.size() < std::size_t(NumTriangulos))
+    if (S.NumTriangulos < 0 || S.NumTriangulos > maximo)
+        return texto(
+            "NumTriangulos ", std::to_string(S.NumTriangulos), " outside 0..", std::to_string(maximo));
+    if (S.Vertices.size() < std::size_t(S.NumVertices) || S.Triangulos.size() < std::size_t(S.NumTriangulos))
         return "a count exceeds its list";
-    for (int32_t i = 0; i < NumVertices; ++i) {
-        const TVertice& v = Vertices[std::size_t(i)];
+    for (int32_t i = 0; i < S.NumVertices; ++i) {
+        const TVertice& v = S.Vertices[std::size_t(i)];
         if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z))
             return texto("vertex ", std::to_string(i), " is not finite");
     }
-    for (int32_t i = 0; i < NumTriangulos; ++i) {
-        const TTriangulo& t = Triangulos[std::size_t(i)];
+    for (int32_t i = 0; i < S.NumTriangulos; ++i) {
+        const TTriangulo& t = S.Triangulos[std::size_t(i)];
         for (const int32_t v : { t.V1, t.V2, t.V3 }) {
-            if (v < 0 || v >= NumVertices)
+            if (v < 0 || v >= S.NumVertices)
                 return texto("triangle ", std::to_string(i), " has index ", std::to_string(v));
         }
-        if (!TrianguloValido(t.V1, t.V2, t.V3))
+        if (!S.TrianguloValido(t.V1, t.V2, t.V3))
             return texto("triangle ", std::to_string(i), " is degenerate");
     }
     return {};
@@ -164,28 +165,28 @@ inline std::string LeExportacao(const QByteArray& Texto, TExportacaoLida& Lida)
 
 // Reads Texto and compares it with the store: the same counts, the same
 // triangles, and each coordinate the stored one rounded to two decimals.
-inline std::string ConfereExportacao(const QByteArray& Texto)
+inline std::string ConfereExportacao(const TSolido& S, const QByteArray& Texto)
 {
     TExportacaoLida lida;
     std::string erro = LeExportacao(Texto, lida);
     if (!erro.empty())
         return erro;
-    if (lida.Vertices.size() != std::size_t(NumVertices)
-        || lida.Triangulos.size() != std::size_t(NumTriangulos))
+    if (lida.Vertices.size() != std::size_t(S.NumVertices)
+        || lida.Triangulos.size() != std::size_t(S.NumTriangulos))
         return "the file's counts differ from the store's";
     // Half a unit in the second decimal, plus the decimal-to-binary rounding
     // of large coordinates.
     const auto perto = [](double Lido, double Guardado) {
         return std::abs(Lido - Guardado) <= 0.005 + 1e-12 * std::abs(Guardado);
     };
-    for (int32_t i = 0; i < NumVertices; ++i) {
+    for (int32_t i = 0; i < S.NumVertices; ++i) {
         const TVertice& a = lida.Vertices[std::size_t(i)];
-        const TVertice& b = Vertices[std::size_t(i)];
+        const TVertice& b = S.Vertices[std::size_t(i)];
         if (!perto(a.x, b.x) || !perto(a.y, b.y) || !perto(a.z, b.z))
             return "vertex " + std::to_string(i) + " differs from the store";
     }
-    for (int32_t i = 0; i < NumTriangulos; ++i) {
-        if (!(lida.Triangulos[std::size_t(i)] == Triangulos[std::size_t(i)]))
+    for (int32_t i = 0; i < S.NumTriangulos; ++i) {
+        if (!(lida.Triangulos[std::size_t(i)] == S.Triangulos[std::size_t(i)]))
             return "triangle " + std::to_string(i) + " differs from the store";
     }
     return {};

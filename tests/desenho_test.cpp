@@ -10,6 +10,7 @@
 #include "RovelDesenho.h"
 #include "TOGLView.h"
 
+#include <QMatrix4x4>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -123,29 +124,28 @@ struct TEstado {
 };
 
 const TEstado EstadosDoQuadro[] = {
-    { "light 0 ambient", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_AMBIENT, v); }, { 0, 0, 0, 1 } },
-    { "light 0 diffuse", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v); }, { 1, 1, 1, 1 } },
+    { "light 0 ambient", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_AMBIENT, v); },
+        { 0.3f, 0.3f, 0.3f, 1 } },
+    { "light 0 diffuse", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_DIFFUSE, v); },
+        { 0.4f, 0.4f, 0.4f, 1 } },
     { "light 0 specular", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_SPECULAR, v); }, { 1, 1, 1, 1 } },
-    { "light 0 position", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_POSITION, v); }, { 0, 0, 1, 0 } },
-    { "light 0 spot direction", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_SPOT_DIRECTION, v); },
-        { 0, 0, -1, 0 } },
-    { "light 1 diffuse", [](GLfloat* v) { glGetLightfv(GL_LIGHT1, GL_DIFFUSE, v); }, { 0, 0, 0, 1 } },
-    { "light 7 specular", [](GLfloat* v) { glGetLightfv(GL_LIGHT7, GL_SPECULAR, v); }, { 0, 0, 0, 1 } },
-    { "light 4 spot cutoff", [](GLfloat* v) { glGetLightfv(GL_LIGHT4, GL_SPOT_CUTOFF, v); },
+    // Placed under the camera's translation alone: level with the viewer,
+    // to the right, whatever the solid's rotation.
+    { "light 0 position", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_POSITION, v); }, { 100, 0, 0, 1 } },
+    { "light 0 spot cutoff", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_SPOT_CUTOFF, v); },
         { 180, 0, 0, 0 } },
-    { "light 2 constant attenuation", [](GLfloat* v) { glGetLightfv(GL_LIGHT2, GL_CONSTANT_ATTENUATION, v); },
+    { "light 0 constant attenuation", [](GLfloat* v) { glGetLightfv(GL_LIGHT0, GL_CONSTANT_ATTENUATION, v); },
         { 1, 0, 0, 0 } },
-    { "front ambient", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_AMBIENT, v); },
-        { 0.2f, 0.2f, 0.2f, 1 } },
-    { "back ambient", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_AMBIENT, v); }, { 0.2f, 0.2f, 0.2f, 1 } },
-    { "front diffuse", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_DIFFUSE, v); },
-        { 0.8f, 0.8f, 0.8f, 1 } },
-    { "back diffuse", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_DIFFUSE, v); }, { 0.8f, 0.8f, 0.8f, 1 } },
+    // Colour material: the solid's colour, white here, is both faces'
+    // ambient and diffuse.
+    { "front ambient", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_AMBIENT, v); }, { 1, 1, 1, 1 } },
+    { "back diffuse", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_DIFFUSE, v); }, { 1, 1, 1, 1 } },
     { "front specular", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_SPECULAR, v); }, { 0, 0, 0, 1 } },
     { "back emission", [](GLfloat* v) { glGetMaterialfv(GL_BACK, GL_EMISSION, v); }, { 0, 0, 0, 1 } },
     { "front shininess", [](GLfloat* v) { glGetMaterialfv(GL_FRONT, GL_SHININESS, v); }, { 0, 0, 0, 0 } },
     { "current colour", [](GLfloat* v) { glGetFloatv(GL_CURRENT_COLOR, v); }, { 1, 1, 1, 1 } },
-    { "light model ambient", [](GLfloat* v) { glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v); }, { 1, 1, 1, 1 } },
+    { "light model ambient", [](GLfloat* v) { glGetFloatv(GL_LIGHT_MODEL_AMBIENT, v); },
+        { 0.3f, 0.3f, 0.3f, 1 } },
     { "colour clear value", [](GLfloat* v) { glGetFloatv(GL_COLOR_CLEAR_VALUE, v); }, { 0, 0, 0, 1 } },
 };
 
@@ -160,14 +160,9 @@ const TCapacidade CapacidadesDoQuadro[] = {
     { "lighting", GL_LIGHTING, true },
     { "dithering", GL_DITHER, true },
     { "light 0", GL_LIGHT0, true },
-    { "light 1", GL_LIGHT1, true },
-    { "light 2", GL_LIGHT2, true },
-    { "light 3", GL_LIGHT3, true },
-    { "light 4", GL_LIGHT4, true },
-    { "light 5", GL_LIGHT5, true },
-    { "light 6", GL_LIGHT6, true },
-    { "light 7", GL_LIGHT7, true },
-    { "colour material", GL_COLOR_MATERIAL, false },
+    { "light 1", GL_LIGHT1, false },
+    { "light 7", GL_LIGHT7, false },
+    { "colour material", GL_COLOR_MATERIAL, true },
     { "face culling", GL_CULL_FACE, false },
     { "fog", GL_FOG, false },
     { "point smoothing", GL_POINT_SMOOTH, false },
@@ -290,6 +285,9 @@ private:
     TCaminhoDesenho caminho = TCaminhoDesenho::Arranjos;
     // Runs inside OnPaint before the drawing, when set.
     std::function<void()> sonda;
+    // The solid drawn, and the arrays it is drawn from.
+    TSolido solido;
+    TArranjoSolido arranjo;
 };
 
 void DesenhoTest::initTestCase()
@@ -298,11 +296,10 @@ void DesenhoTest::initTestCase()
     connect(&view, &TOGLView::OnPaint, this, [this] {
         if (sonda)
             sonda();
-        ConfiguraLuzes();
         if (desenho == TDesenhoTeste::Imediato)
-            DesenhaSolidoImediato(inverte ? 0 : 1);
+            DesenhaSolidoImediato(solido, inverte ? 0 : 1);
         else
-            caminho = DesenhaSolido(inverte ? 0 : 1, desenho == TDesenhoTeste::Suave);
+            caminho = DesenhaSolido(arranjo, solido, inverte ? 0 : 1, desenho == TDesenhoTeste::Suave);
     });
     view.resize(264, 289);
     view.show();
@@ -314,11 +311,13 @@ void DesenhoTest::init()
     // A cylinder of radius 80 and height 200 about the vertical axis, seen
     // straight on from the camera at 400.
     const std::vector<TPontoPerfil> perfil { { 80, 100 }, { 80, -100 } };
-    QVERIFY(GeraSolido(perfil, 2, 10.0));
-    DefineAnguloVisao(90);
-    DefineCor(255, 255, 255);
-    DefineRotacao(0, 0, 0);
-    DefineTranslacao(0, 0, 0);
+    solido = TSolido();
+    arranjo = TArranjoSolido();
+    QVERIFY(solido.GeraSolido(perfil, 2, 10.0));
+    view.Vista().DefineAnguloVisao(90);
+    view.Vista().DefineCor(255, 255, 255);
+    view.Vista().DefineRotacao(0, 0, 0);
+    view.Vista().DefineTranslacao(0, 0, 0);
     inverte = false;
     desenho = TDesenhoTeste::Arranjos;
     sonda = nullptr;
@@ -333,7 +332,7 @@ void DesenhoTest::init()
 // reversed normals turn towards the light on the right, gets some diffuse.
 void DesenhoTest::reversedNormalsDarkenTheLitSide()
 {
-    DefineAnguloVisao(45); // closer, for more pixels
+    view.Vista().DefineAnguloVisao(45); // closer, for more pixels
     const QImage iluminada = Desenha();
     QCOMPARE(iluminada.size(), QSize(264, 289));
     inverte = true;
@@ -361,7 +360,7 @@ void DesenhoTest::reversedNormalsDarkenTheLitSide()
 // again gives back the very same picture.
 void DesenhoTest::wireframeShowsTheOutlineAndGoesBackToSolid()
 {
-    DefineAnguloVisao(45);
+    view.Vista().DefineAnguloVisao(45);
     const QImage cheia = Desenha();
     view.SetPolygonMode(TPolygonMode::pmLine);
     const QImage arame = Desenha();
@@ -436,7 +435,7 @@ void DesenhoTest::colourTintsTheSolid()
     QFETCH(int, canalApagado);
 
     const QImage branca = Desenha();
-    DefineCor(r, g, b);
+    view.Vista().DefineCor(r, g, b);
     const QImage tingida = Desenha();
     const TResumo resumo = Resume(tingida);
     QVERIFY(resumo.mascara == Resume(branca).mascara);
@@ -484,8 +483,8 @@ void DesenhoTest::rotationAndTranslation()
     QFETCH(QPointF, desvio);
 
     const QImage antes = Desenha();
-    DefineRotacao(rotacao[0], rotacao[1], rotacao[2]);
-    DefineTranslacao(translacao[0], translacao[1], translacao[2]);
+    view.Vista().DefineRotacao(rotacao[0], rotacao[1], rotacao[2]);
+    view.Vista().DefineTranslacao(translacao[0], translacao[1], translacao[2]);
     const QImage depois = Desenha();
 
     const int diferentes = PixelsDiferentes(antes, depois);
@@ -521,7 +520,7 @@ void DesenhoTest::fieldOfViewMagnifies()
     QFETCH(double, minimo);
     QFETCH(double, maximo);
 
-    DefineAnguloVisao(angulo);
+    view.Vista().DefineAnguloVisao(angulo);
     const QImage imagem = Desenha();
     const TResumo r = Resume(imagem);
     QVERIFY2(r.fracao >= minimo && r.fracao <= maximo, qPrintable(QString::number(r.fracao)));
@@ -532,7 +531,7 @@ void DesenhoTest::fieldOfViewMagnifies()
 // The lists still hold the cylinder; a count of 0 draws nothing of it.
 void DesenhoTest::emptySolidLeavesTheBackground()
 {
-    NumTriangulos = 0;
+    solido.NumTriangulos = 0;
     const TResumo r = Resume(Desenha());
     QCOMPARE(r.acesos, 0);
     QCOMPARE(r.nivelMaximo, 0);
@@ -548,16 +547,16 @@ void DesenhoTest::framePreparedForTheDrawing_data()
     QTest::newRow("point") << TPolygonMode::pmPoint << int(GL_POINT);
 }
 
-// Read on the second paint: the first one's drawing changed the projection,
-// the modelview, light 0 and colour material, and the frame must undo that.
+// Read on the second paint, so that nothing the first one's drawing left
+// behind passes for the frame's own state.
 void DesenhoTest::framePreparedForTheDrawing()
 {
     QFETCH(TPolygonMode, modo);
     QFETCH(int, modoGL);
 
     view.SetPolygonMode(modo);
-    DefineRotacao(30, 40, 50);
-    DefineTranslacao(10, 20, 30);
+    view.Vista().DefineRotacao(30, 40, 50);
+    view.Vista().DefineTranslacao(10, 20, 30);
     Desenha();
     TQuadro q;
     sonda = [&q] { q = LeQuadro(); };
@@ -565,11 +564,19 @@ void DesenhoTest::framePreparedForTheDrawing()
     sonda = nullptr;
 
     QCOMPARE(q.modoMatriz, GLint(GL_MODELVIEW));
-    // Only the camera: a translation by minus its position (0, 0, 400).
-    std::array<GLfloat, 16> camera { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, -400, 1 };
-    QCOMPARE(q.modelview, camera);
-    // The camera's perspective: 90 degrees, the view's aspect 264 / 289.
-    QVERIFY(qAbs(q.projecao[0] - 289.0f / 264.0f) < 1e-5f);
+    // The camera (minus its position, 0, 0, 400), then the user's
+    // translation and rotations about X, Y and Z.
+    QMatrix4x4 esperada;
+    esperada.translate(0, 0, -400);
+    esperada.translate(10, 20, 30);
+    esperada.rotate(30, 1, 0, 0);
+    esperada.rotate(40, 0, 1, 0);
+    esperada.rotate(50, 0, 0, 1);
+    for (int i = 0; i < 16; ++i)
+        QVERIFY2(qAbs(q.modelview[std::size_t(i)] - esperada.constData()[i]) < 1e-3f,
+            qPrintable(QString::number(i)));
+    // The field of view, 90 degrees, at aspect 1 whatever the view's shape.
+    QVERIFY(qAbs(q.projecao[0] - 1.0f) < 1e-5f);
     QVERIFY(qAbs(q.projecao[5] - 1.0f) < 1e-5f);
     QCOMPARE(q.projecao[11], -1.0f);
     QCOMPARE(q.viewport, (std::array<GLint, 4> { 0, 0, 264, 289 }));
@@ -632,11 +639,11 @@ void DesenhoTest::arraysDrawTheReferenceFrame()
 
     const std::vector<TPontoPerfil> perfil
         = vaso ? PerfilVaso() : std::vector<TPontoPerfil> { { 80, 100 }, { 80, -100 } };
-    QVERIFY(GeraSolido(perfil, static_cast<int32_t>(perfil.size()), 360.0 / copias));
-    DefineCor(cor[0], cor[1], cor[2]);
-    DefineAnguloVisao(angulo);
-    DefineRotacao(rotacao[0], rotacao[1], rotacao[2]);
-    DefineTranslacao(translacao[0], translacao[1], translacao[2]);
+    QVERIFY(solido.GeraSolido(perfil, static_cast<int32_t>(perfil.size()), 360.0 / copias));
+    view.Vista().DefineCor(cor[0], cor[1], cor[2]);
+    view.Vista().DefineAnguloVisao(angulo);
+    view.Vista().DefineRotacao(rotacao[0], rotacao[1], rotacao[2]);
+    view.Vista().DefineTranslacao(translacao[0], translacao[1], translacao[2]);
     view.SetPolygonMode(modo);
     inverte = invertida;
 
@@ -653,7 +660,7 @@ void DesenhoTest::arraysDrawTheReferenceFrame()
 // generation, the normals inverted and back, a count cut short by hand.
 void DesenhoTest::arraysFollowTheSolid()
 {
-    DefineRotacao(15, 30, 0);
+    view.Vista().DefineRotacao(15, 30, 0);
     const auto confere = [this](const char* Passo) {
         desenho = TDesenhoTeste::Imediato;
         const QImage referencia = Desenha();
@@ -663,64 +670,74 @@ void DesenhoTest::arraysFollowTheSolid()
     };
     confere("cylinder");
     const std::vector<TPontoPerfil> vaso = PerfilVaso();
-    QVERIFY(GeraSolido(vaso, MaxPontosPerfil, 10.0));
+    QVERIFY(solido.GeraSolido(vaso, MaxPontosPerfil, 10.0));
     confere("vase after the cylinder");
     inverte = true;
     confere("inverted");
     inverte = false;
     confere("inverted back");
-    QVERIFY(GeraSolido(vaso, 40, 10.0));
+    QVERIFY(solido.GeraSolido(vaso, 40, 10.0));
     confere("same step, fewer points");
-    NumTriangulos /= 2;
+    solido.NumTriangulos /= 2;
     confere("count halved");
 }
 
-// The arrays' draw skips the black lights the view leaves on, and only those:
-// a light given a colour lights the solid as in the reference, and every
-// light is left enabled as the frame had it.
+// The frame lights the solid with light 0 alone; a light added to it lights
+// the arrays as it lights the reference, and the drawing leaves the lights
+// as it found them.
 void DesenhoTest::arraysUseTheLightsThatLight()
 {
-    DefineRotacao(15, 30, 0);
+    view.Vista().DefineRotacao(15, 30, 0);
     std::vector<GLboolean> ligadas;
+    // Connected after the paint handler: runs after the drawing.
     const auto mede = connect(&view, &TOGLView::OnPaint, this, [&ligadas] {
         ligadas.clear();
         for (int i = 0; i < 8; ++i)
             ligadas.push_back(glIsEnabled(static_cast<GLenum>(GL_LIGHT0 + i)));
     });
     const QImage semCor = Desenha();
-    QCOMPARE(ligadas, std::vector<GLboolean>(8, GL_TRUE));
+    std::vector<GLboolean> soLuz0(8, GL_FALSE);
+    soLuz0[0] = GL_TRUE;
+    QCOMPARE(ligadas, soLuz0);
 
     sonda = [] {
         const GLfloat vermelha[] = { 0.6f, 0.0f, 0.0f, 1.0f };
         const GLfloat daEsquerda[] = { -1.0f, 0.0f, 0.2f, 0.0f };
         glLightfv(GL_LIGHT3, GL_DIFFUSE, vermelha);
         glLightfv(GL_LIGHT3, GL_POSITION, daEsquerda);
+        glEnable(GL_LIGHT3);
     };
+    std::vector<GLboolean> comLuz3 = soLuz0;
+    comLuz3[3] = GL_TRUE;
     for (const bool invertida : { false, true }) {
         inverte = invertida;
         desenho = TDesenhoTeste::Imediato;
         const QImage referencia = Desenha();
         desenho = TDesenhoTeste::Arranjos;
         const QImage arranjos = Desenha();
-        QCOMPARE(ligadas, std::vector<GLboolean>(8, GL_TRUE));
+        QCOMPARE(ligadas, comLuz3);
         QCOMPARE(PixelsDiferentes(arranjos, referencia), 0);
         if (!invertida)
             QVERIFY(PixelsDiferentes(arranjos, semCor) > 1000);
     }
     disconnect(mede);
+    // The view does not switch the probe's light off: the next tests' frames
+    // must not have it.
+    sonda = [] { glDisable(GL_LIGHT3); };
+    Desenha();
 }
 
 void DesenhoTest::noMemoryForArraysDrawsDirectly()
 {
-    DefineAnguloVisao(45);
+    view.Vista().DefineAnguloVisao(45);
     desenho = TDesenhoTeste::Imediato;
     const QImage referencia = Desenha();
     desenho = TDesenhoTeste::Arranjos;
-    DefineLimiteArranjoSolido(1000);
+    arranjo.DefineLimiteBytes(1000);
     const QImage semArranjos = Desenha();
     const TCaminhoDesenho caminhoSemArranjos = caminho;
-    const std::size_t bytes = BytesArranjoSolido();
-    DefineLimiteArranjoSolido(TArranjoSolido::LimitePadrao);
+    const std::size_t bytes = arranjo.Bytes();
+    arranjo.DefineLimiteBytes(TArranjoSolido::LimitePadrao);
     QCOMPARE(caminhoSemArranjos, TCaminhoDesenho::Imediato);
     QCOMPARE(bytes, std::size_t(0));
     QCOMPARE(PixelsDiferentes(semArranjos, referencia), 0);
@@ -732,13 +749,11 @@ void DesenhoTest::noMemoryForArraysDrawsDirectly()
 // is new (as after a lost one) draws them, already built, as the first did.
 void DesenhoTest::arraysServeAnotherContext()
 {
-    DefineRotacao(10, 20, 30);
+    view.Vista().DefineRotacao(10, 20, 30);
     const QImage primeira = Desenha();
     TOGLView outra;
-    connect(&outra, &TOGLView::OnPaint, this, [this] {
-        ConfiguraLuzes();
-        caminho = DesenhaSolido(1);
-    });
+    outra.Vista() = view.Vista();
+    connect(&outra, &TOGLView::OnPaint, this, [this] { caminho = DesenhaSolido(arranjo, solido, 1); });
     outra.resize(view.size());
     outra.show();
     QVERIFY(QTest::qWaitForWindowExposed(&outra));
@@ -751,7 +766,7 @@ void DesenhoTest::arraysServeAnotherContext()
 // between facets; inverted, it is as dark as the flat inverted solid.
 void DesenhoTest::smoothHidesTheFacetEdges()
 {
-    DefineAnguloVisao(45);
+    view.Vista().DefineAnguloVisao(45);
     const QImage plana = Desenha();
     desenho = TDesenhoTeste::Suave;
     const QImage suave = Desenha();

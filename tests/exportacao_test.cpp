@@ -3,6 +3,7 @@
 // replacement of an earlier file, and failures that must leave the earlier
 // file as it was.
 #include "MontagemPrivada.h"
+#include "RovelMalha.h"
 #include "RovelTexto.h"
 #include "RovelUnit.h"
 
@@ -38,23 +39,24 @@ void Grava(const QString& Caminho, const QByteArray& Conteudo)
     ASSERT_EQ(f.write(Conteudo), Conteudo.size());
 }
 
-void GeraExemplo()
-{
-    const std::vector<TPontoPerfil> perfil = { { 40, 50 }, { 40, -50 } };
-    ASSERT_TRUE(GeraSolido(perfil, 2, 90.0));
-}
-
-// A larger solid, so that a failing write fails part way through.
-void GeraGrande()
-{
-    std::vector<TPontoPerfil> perfil;
-    for (int i = 0; i < 101; ++i)
-        perfil.push_back({ 10 + i, 140 - 2 * i });
-    ASSERT_TRUE(GeraSolido(perfil, 101, 10.0));
-}
-
-class Exportacao : public testing::Test {
+// Each test exports a solid of its own: the fixture is that solid.
+class Exportacao : public testing::Test, protected TSolido {
 protected:
+    void GeraExemplo()
+    {
+        const std::vector<TPontoPerfil> perfil = { { 40, 50 }, { 40, -50 } };
+        ASSERT_TRUE(GeraSolido(perfil, 2, 90.0));
+    }
+
+    // A larger solid, so that a failing write fails part way through.
+    void GeraGrande()
+    {
+        std::vector<TPontoPerfil> perfil;
+        for (int i = 0; i < 101; ++i)
+            perfil.push_back({ 10 + i, 140 - 2 * i });
+        ASSERT_TRUE(GeraSolido(perfil, 101, 10.0));
+    }
+
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
     QString Caminho(const QString& Nome = QStringLiteral("points.TXT")) const { return dir.filePath(Nome); }
     QStringList Arquivos() const { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -67,13 +69,13 @@ protected:
 TEST_F(Exportacao, TwoPointExampleMatchesTheFixtureByteForByte)
 {
     GeraExemplo();
-    GravaArquivo(Caminho());
+    GravaArquivo(*this, Caminho());
     EXPECT_EQ(Le(Caminho()), Le(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT")));
 }
 
 TEST_F(Exportacao, BeforeAnyGenerationWritesEmptyLists)
 {
-    GravaArquivo(Caminho());
+    GravaArquivo(*this, Caminho());
     EXPECT_EQ(Le(Caminho()), QByteArray("OBJETO GERADO PELO ROVEL\r\nVERTICES 0\r\nFACES 0\r\nFIM\r\n"));
 }
 
@@ -81,7 +83,7 @@ TEST_F(Exportacao, DefaultNameLandsInTheCurrentDirectory)
 {
     const QString antes = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(dir.path()));
-    GravaArquivo();
+    GravaArquivo(*this);
     QDir::setCurrent(antes);
     EXPECT_TRUE(Le(Caminho()).startsWith("OBJETO GERADO PELO ROVEL\r\n"));
 }
@@ -101,7 +103,7 @@ TEST_F(Exportacao, CoordinatesHaveTwoDecimalsAndKeepTheirSign)
         Vertices[static_cast<std::size_t>(i)] = { casos[i].valor, casos[i].valor, casos[i].valor };
     NumVertices = n;
 
-    GravaArquivo(Caminho());
+    GravaArquivo(*this, Caminho());
     const QList<QByteArray> linhas = Le(Caminho()).split('\n');
     for (int32_t i = 0; i < n; ++i) {
         const QByteArray t(casos[i].texto);
@@ -112,9 +114,9 @@ TEST_F(Exportacao, CoordinatesHaveTwoDecimalsAndKeepTheirSign)
 TEST_F(Exportacao, SecondExportReplacesTheFirst)
 {
     GeraGrande();
-    GravaArquivo(Caminho());
+    GravaArquivo(*this, Caminho());
     GeraExemplo();
-    GravaArquivo(Caminho());
+    GravaArquivo(*this, Caminho());
     EXPECT_EQ(Le(Caminho()), Le(QStringLiteral(ROVEL_TEST_DATA "/exemplo_2x4.TXT")));
     EXPECT_EQ(Arquivos(), QStringList { "points.TXT" });
 }
@@ -125,7 +127,7 @@ TEST_F(Exportacao, UnwritablePlaceRaisesWithNameAndReason)
     // A path through a regular file fails for every user, root included.
     const QString caminho = Caminho("arquivo/points.TXT");
     try {
-        GravaArquivo(caminho);
+        GravaArquivo(*this, caminho);
         FAIL() << "no error raised";
     } catch (const EErroArquivo& e) {
         EXPECT_EQ(e.Arquivo(), caminho);
@@ -149,7 +151,7 @@ TEST_F(Exportacao, FailedWriteLeavesTheEarlierFileIntact)
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limite), 0);
     QString motivo;
     try {
-        GravaArquivo(Caminho());
+        GravaArquivo(*this, Caminho());
     } catch (const EErroArquivo& e) {
         motivo = e.Motivo();
     }
@@ -159,7 +161,7 @@ TEST_F(Exportacao, FailedWriteLeavesTheEarlierFileIntact)
 
     EXPECT_EQ(Le(Caminho()), anterior);
     EXPECT_EQ(Arquivos(), QStringList { "points.TXT" }) << "no temporary file left behind";
-    GravaArquivo(Caminho());
+    GravaArquivo(*this, Caminho());
     EXPECT_TRUE(Le(Caminho()).endsWith("FIM\r\n"));
 }
 
@@ -177,7 +179,7 @@ TEST_F(Exportacao, ReadOnlyDirectoryLeavesTheEarlierFileIntact)
     } else {
         ASSERT_TRUE(QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     }
-    EXPECT_THROW(GravaArquivo(Caminho()), EErroArquivo);
+    EXPECT_THROW(GravaArquivo(*this, Caminho()), EErroArquivo);
     if (root)
         MontagemPrivada::Desmonta(dir.path());
     else

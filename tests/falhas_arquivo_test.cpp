@@ -95,7 +95,7 @@ private:
             QTest::mouseClick(form->Image1, Qt::LeftButton, {}, QPoint(30 + i, 10 + 2 * i));
         form->Perfis->SetValue(36);
         QTest::mouseClick(form->BtGeraFaces, Qt::LeftButton);
-        QCOMPARE(NumVertices, 3636);
+        QCOMPARE(form->Armazem.NumVertices, 3636);
         for (const TMensagemVista& m : std::as_const(mensagens))
             QCOMPARE(m.texto, QString::fromUtf8(MensagemExcessoFaces));
         mensagens.clear();
@@ -233,7 +233,7 @@ void FalhasArquivoTest::exportFaultChangesNothingAndTheNextExportWorks()
     QCOMPARE(mensagens.size(), 2);
     QCOMPARE(mensagens[1].tipo, TTipoMensagem::Informacao);
     QCOMPARE(form->Status->currentMessage(), QStringLiteral("..."));
-    const std::string erro = ConfereExportacao(Le(bom.filePath(QStringLiteral("points.TXT"))));
+    const std::string erro = ConfereExportacao(form->Armazem, Le(bom.filePath(QStringLiteral("points.TXT"))));
     QVERIFY2(erro.empty(), erro.c_str());
     QCOMPARE(QDir(bom.path()).entryList(QDir::Files | QDir::Hidden), QStringList { "points.TXT" });
 }

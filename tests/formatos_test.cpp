@@ -151,12 +151,13 @@ TEST_F(Formatos, ReversedFacesListTheirCornersBackwards)
     }
 }
 
-TEST_F(Formatos, TextFormatOfAWeldedStoreListsItsOwnVertices)
+TEST_F(Formatos, TextFormatOfAWeldedSolidListsItsOwnVertices)
 {
     const std::vector<TPontoPerfil> cone = { { 0, 100 }, { 80, -60 }, { 50, -100 }, { 0, -100 } };
-    ASSERT_TRUE(GeraSolido(cone, 4, 360.0 / 12));
+    TSolido solido;
+    ASSERT_TRUE(solido.GeraSolido(cone, 4, 360.0 / 12));
     const QString caminho = dir.filePath(QStringLiteral("points.TXT"));
-    GravaTexto(caminho, TMalha::Solda(), false);
+    GravaTexto(caminho, TMalha::Solda(solido), false);
     const QList<QByteArray> linhas = LeArquivo(caminho).split('\n');
     EXPECT_EQ(linhas[1], "VERTICES 26\r");
     EXPECT_EQ(linhas[2], "0.00 100.00 0.00\r");

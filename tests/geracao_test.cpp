@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Surface generation: vertices of the turned copies, the triangles joining
-// them, the dropping of degenerate ones, the size warning and the store's
+// them, the dropping of degenerate ones, the size warning and each solid's
 // invariants for any profile and copy count.
 #include "ConfereModelo.h"
 #include "RovelUnit.h"
@@ -30,52 +30,69 @@ std::vector<TPontoPerfil> Perfil(std::initializer_list<TPontoPerfil> Pontos)
     return Pontos;
 }
 
-bool Gera(const std::vector<TPontoPerfil>& P, int Copias)
-{
-    return GeraSolido(P, static_cast<int32_t>(P.size()), 360.0 / Copias);
-}
-
-std::vector<TTriangulo> TriangulosGerados()
-{
-    return { Triangulos.begin(), Triangulos.begin() + NumTriangulos };
-}
-
 // Counts the warnings generation reports, with no window to show them.
 struct ContaAvisos {
     int avisos = 0;
     QString ultima;
-    ContaAvisos()
+    explicit ContaAvisos(TSolido& Solido)
     {
-        DefineFuncaoAviso([this](const QString& m) {
+        Solido.DefineFuncaoAviso([this](const QString& m) {
             ++avisos;
             ultima = m;
         });
     }
-    ~ContaAvisos() { DefineFuncaoAviso(nullptr); }
 };
 
-void EsperaInvariantes(int64_t Pontos, int64_t Copias)
-{
-    const std::string erro = ConfereInvariantes(Pontos, Copias);
-    ASSERT_TRUE(erro.empty()) << erro;
-}
+// Every test generates into a solid of its own: the fixture is that solid.
+struct SolidoDeTeste : TSolido {
+    bool Gera(const std::vector<TPontoPerfil>& P, int Copias)
+    {
+        return GeraSolido(P, static_cast<int32_t>(P.size()), 360.0 / Copias);
+    }
+
+    std::vector<TTriangulo> TriangulosGerados() const
+    {
+        return { Triangulos.begin(), Triangulos.begin() + NumTriangulos };
+    }
+
+    void EsperaInvariantes(int64_t Pontos, int64_t Copias) const
+    {
+        const std::string erro = ConfereInvariantes(*this, Pontos, Copias);
+        ASSERT_TRUE(erro.empty()) << erro;
+    }
+};
+
+class Geracao : public testing::Test, protected SolidoDeTeste { };
 
 } // namespace
 
-TEST(Geracao, StoreIsEmptyBeforeAnyGeneration)
+TEST_F(Geracao, NewSolidIsEmpty)
 {
     int32_t n = -1;
     LeNumVertices(n);
     EXPECT_EQ(n, 0);
     LeNumTriangulos(n);
     EXPECT_EQ(n, 0);
-    EXPECT_EQ(AnguloVisao, 0);
-    EXPECT_EQ(CorObjetoR + CorObjetoG + CorObjetoB + RotacaoX + RotacaoY + RotacaoZ, 0);
 }
 
-TEST(Geracao, TwoPointsFourCopiesGivesTheWorkedExample)
+// Solids are values: generating one leaves any other as it was.
+TEST_F(Geracao, EachSolidKeepsItsOwnLists)
 {
-    ContaAvisos avisos;
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+    const std::vector<TTriangulo> triangulos = TriangulosGerados();
+    SolidoDeTeste outro;
+    ASSERT_TRUE(outro.Gera(Perfil({ { 0, 50 }, { 60, 0 }, { 0, -50 } }), 36));
+    EXPECT_EQ(NumVertices, 8);
+    EXPECT_EQ(TriangulosGerados(), triangulos);
+    EXPECT_EQ(outro.NumVertices, 3 * 36);
+    const TSolido copia = outro;
+    outro.Gera(Perfil({ { 10, 10 } }), 3);
+    EXPECT_EQ(copia.NumVertices, 3 * 36);
+}
+
+TEST_F(Geracao, TwoPointsFourCopiesGivesTheWorkedExample)
+{
+    ContaAvisos avisos(*this);
     ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
 
     const double esperado[8][3] = { { 40, 50, 0 }, { 40, -50, 0 }, { 0, 50, 40 }, { 0, -50, 40 },
@@ -108,7 +125,7 @@ struct CasoDegenerado {
     std::vector<TTriangulo> triangulos;
 };
 
-class Degenerados : public testing::TestWithParam<CasoDegenerado> { };
+class Degenerados : public testing::TestWithParam<CasoDegenerado>, protected SolidoDeTeste { };
 
 TEST_P(Degenerados, KeepsOnlyTrianglesWithArea)
 {
@@ -135,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Geracao, Degenerados,
         CasoDegenerado { "OnePoint", { { 40, 50 } }, 10, {} }, CasoDegenerado { "NoPoints", {}, 10, {} }),
     [](const auto& info) { return std::string(info.param.nome); });
 
-TEST(Geracao, OnePointGivesACircleOfVertices)
+TEST_F(Geracao, OnePointGivesACircleOfVertices)
 {
     ASSERT_TRUE(Gera(Perfil({ { 40, 7 } }), 10));
     ASSERT_EQ(NumVertices, 10);
@@ -146,7 +163,7 @@ TEST(Geracao, OnePointGivesACircleOfVertices)
     }
 }
 
-TEST(Geracao, ThirtySixCopiesJoinTheLastCopyToTheFirst)
+TEST_F(Geracao, ThirtySixCopiesJoinTheLastCopyToTheFirst)
 {
     ASSERT_TRUE(Gera(Perfil({ { 100, 50 }, { 100, -50 } }), 36));
     const TVertice& v = Vertices[35 * 2];
@@ -163,7 +180,7 @@ struct CasoAviso {
     bool aviso;
 };
 
-class Aviso : public testing::TestWithParam<CasoAviso> { };
+class Aviso : public testing::TestWithParam<CasoAviso>, protected SolidoDeTeste { };
 
 TEST_P(Aviso, WarnsAboveNineHundredAndStillGenerates)
 {
@@ -171,7 +188,7 @@ TEST_P(Aviso, WarnsAboveNineHundredAndStillGenerates)
     std::vector<TPontoPerfil> perfil;
     for (int i = 0; i < caso.pontos; ++i)
         perfil.push_back({ 40 + i, 100 - 2 * i });
-    ContaAvisos avisos;
+    ContaAvisos avisos(*this);
     ASSERT_TRUE(Gera(perfil, caso.copias));
     EXPECT_EQ(avisos.avisos, caso.aviso ? 1 : 0);
     if (caso.aviso) {
@@ -195,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Geracao, Aviso,
         return std::to_string(info.param.pontos) + "x" + std::to_string(info.param.copias);
     });
 
-TEST(Geracao, SameProfileTwiceGivesIdenticalLists)
+TEST_F(Geracao, SameProfileTwiceGivesIdenticalLists)
 {
     const auto perfil = Perfil({ { 0, 120 }, { 60, 80 }, { 30, 0 }, { 90, -100 } });
     ASSERT_TRUE(Gera(perfil, 17));
@@ -206,7 +223,7 @@ TEST(Geracao, SameProfileTwiceGivesIdenticalLists)
     EXPECT_EQ(TriangulosGerados(), triangulos);
 }
 
-TEST(Geracao, SmallerSolidLeavesTheTailButCountsOnlyItsOwn)
+TEST_F(Geracao, SmallerSolidLeavesTheTailButCountsOnlyItsOwn)
 {
     ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 50, 0 }, { 40, -50 } }), 36));
     const TTriangulo cauda = Triangulos[100];
@@ -217,7 +234,7 @@ TEST(Geracao, SmallerSolidLeavesTheTailButCountsOnlyItsOwn)
     EsperaInvariantes(2, 4);
 }
 
-TEST(Geracao, StepGivingNoCopyLeavesTheStoreUnchanged)
+TEST_F(Geracao, StepGivingNoCopyLeavesTheSolidUnchanged)
 {
     ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
     for (double passo : { 1000.0, 721.0, 0.0, -90.0, std::nan(""), -0.0 }) {
@@ -234,7 +251,7 @@ TEST(Geracao, StepGivingNoCopyLeavesTheStoreUnchanged)
 
 // Found by the fuzz target: an empty profile with a tiny step (10^15 copies)
 // spun through every copy looking for strips, for hours.
-TEST(Geracao, EmptyProfileWithATinyStepReturnsAtOnce)
+TEST_F(Geracao, EmptyProfileWithATinyStepReturnsAtOnce)
 {
     for (double passo : { 1e-300, 5e-324, 360.0 / 2147483647.0 }) {
         SCOPED_TRACE(passo);
@@ -245,8 +262,8 @@ TEST(Geracao, EmptyProfileWithATinyStepReturnsAtOnce)
 }
 
 // Running out of memory part way must not leave new vertices under the old
-// triangles: the window reports the failure and goes on drawing the store.
-TEST(Geracao, OutOfMemoryLeavesTheStoreAsItWas)
+// triangles: the window reports the failure and goes on drawing the solid.
+TEST_F(Geracao, OutOfMemoryLeavesTheSolidAsItWas)
 {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit below leaves";
@@ -274,7 +291,7 @@ TEST(Geracao, OutOfMemoryLeavesTheStoreAsItWas)
     EsperaInvariantes(3, 3);
 }
 
-TEST(Geracao, NumPontosBeyondTheProfileIsCut)
+TEST_F(Geracao, NumPontosBeyondTheProfileIsCut)
 {
     const auto perfil = Perfil({ { 40, 50 }, { 40, -50 } });
     ASSERT_TRUE(GeraSolido(perfil, 5, 90.0));
@@ -284,7 +301,7 @@ TEST(Geracao, NumPontosBeyondTheProfileIsCut)
     EXPECT_EQ(NumTriangulos, 0);
 }
 
-TEST(Geracao, InvariantsHoldForRandomProfilesAndCopyCounts)
+TEST_F(Geracao, InvariantsHoldForRandomProfilesAndCopyCounts)
 {
     std::mt19937 aleatorio(20261215);
     std::uniform_int_distribution<int> x(0, 230), y(-141, 142), pontos(1, 101);

@@ -474,7 +474,7 @@ void MalhaJanelaTest::memoryRunningOutInACommandKeepsTheDrawing()
 {
     Gera();
     int32_t triangulos = 0;
-    LeNumTriangulos(triangulos);
+    form->Armazem.LeNumTriangulos(triangulos);
     const QImage antes = form->Image1->Imagem();
     form->EscolhePerfil = [](bool) -> QString { throw std::bad_alloc(); };
     for (QAction* comando : { form->AbrirPerfil, form->SalvarPerfil }) {
@@ -488,7 +488,7 @@ void MalhaJanelaTest::memoryRunningOutInACommandKeepsTheDrawing()
     QCOMPARE(form->Editor->NumPontos(), 4);
     QCOMPARE(form->Image1->Imagem(), antes);
     int32_t depois = 0;
-    LeNumTriangulos(depois);
+    form->Armazem.LeNumTriangulos(depois);
     QCOMPARE(depois, triangulos);
     QVERIFY(form->Editor->Gerado());
 }
@@ -523,10 +523,10 @@ void MalhaJanelaTest::solidTooLargeForArraysIsDrawnAndSaysSo()
     Gera();
     form->SombreamentoSuave->trigger();
     const QImage comArranjos = form->GL1->grabFramebuffer();
-    DefineLimiteArranjoSolido(100);
+    form->ArranjoSolido.DefineLimiteBytes(100);
     const QImage semArranjos = form->GL1->grabFramebuffer();
     const QString status = form->Status->currentMessage();
-    DefineLimiteArranjoSolido(TArranjoSolido::LimitePadrao);
+    form->ArranjoSolido.DefineLimiteBytes(TArranjoSolido::LimitePadrao);
     QVERIFY(semArranjos != comArranjos);
     QCOMPARE(status,
         QStringLiteral(

@@ -40,10 +40,15 @@ std::vector<TPontoPerfil> Parede(int N, int R)
     return p;
 }
 
-void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
-{
-    ASSERT_TRUE(GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), 360.0 / Copias));
-}
+// Every test checks a solid of its own: the fixture is that solid.
+struct SolidoDeTeste : TSolido {
+    void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
+    {
+        ASSERT_TRUE(GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), 360.0 / Copias));
+    }
+};
+
+class Verificacao : public testing::Test, protected SolidoDeTeste { };
 
 struct TCasoForma {
     const char* nome;
@@ -78,13 +83,13 @@ const TCasoForma CasosForma[] = {
     { "all points on the axis", { { 0, 50 }, { 0, -50 } }, 6, true, 2, 0, 0, 0, 0 },
 };
 
-class FormaConhecida : public testing::TestWithParam<TCasoForma> { };
+class FormaConhecida : public testing::TestWithParam<TCasoForma>, protected SolidoDeTeste { };
 
 TEST_P(FormaConhecida, CheckCountsEveryEdge)
 {
     const TCasoForma& caso = GetParam();
     Gera(caso.perfil, caso.copias);
-    const TVerificacao v = VerificaMalha(caso.solda ? TMalha::Solda() : TMalha());
+    const TVerificacao v = VerificaMalha(caso.solda ? TMalha::Solda(*this) : TMalha(*this));
     EXPECT_EQ(v.NumVertices, caso.vertices);
     EXPECT_EQ(v.NumTriangulos, caso.triangulos);
     EXPECT_EQ(v.NumArestas, caso.arestas);
@@ -101,11 +106,11 @@ INSTANTIATE_TEST_SUITE_P(Casos, FormaConhecida, testing::ValuesIn(CasosForma), [
     return nome;
 });
 
-TEST(Verificacao, WeldedSphereIsClosedWithEulerCharacteristicTwo)
+TEST_F(Verificacao, WeldedSphereIsClosedWithEulerCharacteristicTwo)
 {
     Gera(Esfera(37, 100), 36);
-    TVerificacao v = VerificaMalha(TMalha::Solda());
-    MedeArmazem(v);
+    TVerificacao v = VerificaMalha(TMalha::Solda(*this));
+    MedeArmazem(*this, v);
     EXPECT_TRUE(v.SemBorda());
     EXPECT_EQ(v.Euler(), 2);
     EXPECT_EQ(v.Texto(),
@@ -116,7 +121,7 @@ TEST(Verificacao, WeldedSphereIsClosedWithEulerCharacteristicTwo)
 
 // Solids checked in one run of vertices and in several (down to runs
 // smaller than a pole's corners): the counts must not change.
-TEST(Verificacao, RunsOfVerticesGiveTheSameCounts)
+TEST_F(Verificacao, RunsOfVerticesGiveTheSameCounts)
 {
     const int n = 500, c = 200;
     auto confere = [](const TVerificacao& A, const TVerificacao& B) {
@@ -127,37 +132,37 @@ TEST(Verificacao, RunsOfVerticesGiveTheSameCounts)
         EXPECT_EQ(A.Componentes, B.Componentes);
     };
     Gera(Esfera(n, 100000), c);
-    const TVerificacao v = VerificaMalha(TMalha::Solda());
+    const TVerificacao v = VerificaMalha(TMalha::Solda(*this));
     EXPECT_EQ(v.NumVertices, int64_t { n - 2 } * c + 2);
     EXPECT_TRUE(v.SemBorda());
     EXPECT_EQ(v.Euler(), 2);
     EXPECT_EQ(v.Componentes, 1);
     // The poles have 2 x 200 corners: runs of 300 take them on their own.
     for (const std::size_t lote : { 200000, 50000 })
-        confere(VerificaMalha(TMalha::Solda(), lote), v);
+        confere(VerificaMalha(TMalha::Solda(*this), lote), v);
     Gera(Esfera(7, 100), c);
-    const TVerificacao pequena = VerificaMalha(TMalha::Solda());
+    const TVerificacao pequena = VerificaMalha(TMalha::Solda(*this));
     for (const std::size_t lote : { 300, 1 })
-        confere(VerificaMalha(TMalha::Solda(), lote), pequena);
+        confere(VerificaMalha(TMalha::Solda(*this), lote), pequena);
 
     Gera(Parede(n, 5000), c);
-    const TVerificacao w = VerificaMalha(TMalha());
+    const TVerificacao w = VerificaMalha(TMalha(*this));
     EXPECT_EQ(w.ArestasBorda, 2 * c);
     EXPECT_EQ(w.ArestasNaoManifold, 0);
     EXPECT_EQ(w.Euler(), 0);
-    confere(VerificaMalha(TMalha(), 1000), w);
+    confere(VerificaMalha(TMalha(*this), 1000), w);
 }
 
 // Two tetrahedra sharing one corner: every edge is manifold, the shared
 // vertex is not, and the triangles fall into two components.
-TEST(Verificacao, SolidsTouchingAtAVertex)
+TEST_F(Verificacao, SolidsTouchingAtAVertex)
 {
     Vertices.assign(7, {});
     NumVertices = 7;
     Triangulos = { { 0, 2, 1 }, { 0, 1, 3 }, { 1, 2, 3 }, { 0, 3, 2 }, { 0, 5, 4 }, { 0, 4, 6 }, { 4, 5, 6 },
         { 0, 6, 5 } };
     NumTriangulos = 8;
-    const TVerificacao v = VerificaMalha(TMalha());
+    const TVerificacao v = VerificaMalha(TMalha(*this));
     EXPECT_EQ(v.ArestasBorda, 0);
     EXPECT_EQ(v.ArestasNaoManifold, 0);
     EXPECT_EQ(v.VerticesNaoManifold, 1);
@@ -190,7 +195,7 @@ TVerificacao ContaComMapa(const TMalha& Malha)
 
 // Random triangles over a few vertices: many sides per vertex (past the
 // slots), repeated edges, edges used twice in the same direction.
-TEST(Verificacao, TriangleSoupsAgreeWithAPlainCount)
+TEST_F(Verificacao, TriangleSoupsAgreeWithAPlainCount)
 {
     std::mt19937 sorte(6);
     for (int rodada = 0; rodada < 50; ++rodada) {
@@ -206,7 +211,7 @@ TEST(Verificacao, TriangleSoupsAgreeWithAPlainCount)
         }
         NumTriangulos = static_cast<int32_t>(Triangulos.size());
 
-        const TMalha malha;
+        const TMalha malha(*this);
         const TVerificacao esperado = ContaComMapa(malha), obtido = VerificaMalha(malha);
         EXPECT_EQ(obtido.NumArestas, esperado.NumArestas) << "round " << rodada;
         EXPECT_EQ(obtido.ArestasBorda, esperado.ArestasBorda) << "round " << rodada;
@@ -214,20 +219,20 @@ TEST(Verificacao, TriangleSoupsAgreeWithAPlainCount)
     }
 }
 
-TEST(Verificacao, TwoUsesInTheSameDirectionAreNonManifold)
+TEST_F(Verificacao, TwoUsesInTheSameDirectionAreNonManifold)
 {
     Vertices.assign(4, {});
     NumVertices = 4;
     Triangulos = { { 0, 1, 2 }, { 0, 1, 3 } };
     NumTriangulos = 2;
-    const TVerificacao v = VerificaMalha(TMalha());
+    const TVerificacao v = VerificaMalha(TMalha(*this));
     EXPECT_EQ(v.NumArestas, 5);
     EXPECT_EQ(v.ArestasBorda, 4);
     EXPECT_EQ(v.ArestasNaoManifold, 1);
 }
 
-// A store written by hand: v1 is v0 with negative zeros, v4 repeats v2.
-class Solda : public testing::Test {
+// A solid written by hand: v1 is v0 with negative zeros, v4 repeats v2.
+class Solda : public testing::Test, protected TSolido {
 protected:
     void SetUp() override
     {
@@ -240,7 +245,7 @@ protected:
 
 TEST_F(Solda, MergesEqualVerticesInOrderOfFirstAppearance)
 {
-    const TMalha malha = TMalha::Solda();
+    const TMalha malha = TMalha::Solda(*this);
     std::vector<TVertice> vertices;
     malha.PercorreVertices([&vertices](const TVertice& V) { vertices.push_back(V); });
     EXPECT_EQ(malha.NumVertices(), 3);
@@ -249,7 +254,7 @@ TEST_F(Solda, MergesEqualVerticesInOrderOfFirstAppearance)
 
 TEST_F(Solda, DropsCollapsedTrianglesAndKeepsTheWindingOfTheRest)
 {
-    const TMalha malha = TMalha::Solda();
+    const TMalha malha = TMalha::Solda(*this);
     std::vector<TTriangulo> triangulos;
     malha.PercorreTriangulos([&triangulos](int32_t A, int32_t B, int32_t C) {
         triangulos.push_back({ A, B, C });
@@ -261,9 +266,9 @@ TEST_F(Solda, DropsCollapsedTrianglesAndKeepsTheWindingOfTheRest)
         EXPECT_EQ(malha.Colapsado(t), colapsados[t]) << "triangle " << t;
 }
 
-TEST_F(Solda, WithoutWeldTheMeshIsTheStore)
+TEST_F(Solda, WithoutWeldTheMeshIsTheSolid)
 {
-    const TMalha malha;
+    const TMalha malha(*this);
     EXPECT_EQ(malha.NumVertices(), 5);
     EXPECT_EQ(malha.NumTriangulos(), 4);
     std::vector<TTriangulo> triangulos;

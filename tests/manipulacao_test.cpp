@@ -43,16 +43,18 @@ QPoint Ponto(const QString& Texto)
     return { xy[0].toInt(), xy[1].toInt() };
 }
 
-struct TSolido {
+// A solid's vertices and triangles below its counts.
+struct TListas {
     std::vector<TVertice> vertices;
     std::vector<TTriangulo> triangulos;
-    bool operator==(const TSolido&) const = default;
+    bool operator==(const TListas&) const = default;
 };
 
-TSolido SolidoDoModelo()
+TListas ListasDe(const TSolido& Solido)
 {
-    return { std::vector<TVertice>(Vertices.begin(), Vertices.begin() + NumVertices),
-        std::vector<TTriangulo>(Triangulos.begin(), Triangulos.begin() + NumTriangulos) };
+    const auto v = Solido.VerticesUsados();
+    const auto t = Solido.TriangulosUsados();
+    return { { v.begin(), v.end() }, { t.begin(), t.end() } };
 }
 
 } // namespace
@@ -131,12 +133,6 @@ private:
 
 void ManipulacaoTest::init()
 {
-    // The store is process-long: each test starts from the one a fresh
-    // process has (the translation, which "Gerar" keeps, above all).
-    NumVertices = NumTriangulos = 0;
-    DefineRotacao(0, 0, 0);
-    DefineTranslacao(0, 0, 0);
-    DefineAnguloVisao(0);
     mensagens.clear();
     form = std::make_unique<TForm1>();
     GravaMensagens(*form, mensagens);
@@ -196,10 +192,10 @@ void ManipulacaoTest::dragInTheViewStepsTheControls()
     QCOMPARE(form->TransX->Value(), esperado[2]);
     QCOMPARE(form->TransY->Value(), esperado[3]);
     // Through the fields, into the store, as typed values go.
-    QCOMPARE(RotacaoX, esperado[0]);
-    QCOMPARE(RotacaoY, esperado[1]);
-    QCOMPARE(TranslacaoX, esperado[2]);
-    QCOMPARE(TranslacaoY, esperado[3]);
+    QCOMPARE(form->GL1->Vista().RotacaoX, esperado[0]);
+    QCOMPARE(form->GL1->Vista().RotacaoY, esperado[1]);
+    QCOMPARE(form->GL1->Vista().TranslacaoX, esperado[2]);
+    QCOMPARE(form->GL1->Vista().TranslacaoY, esperado[3]);
     QCOMPARE(StatusTexto(), status);
     QVERIFY(form->GL1->grabFramebuffer() != antes);
 }
@@ -256,7 +252,7 @@ void ManipulacaoTest::wheelStepsTheZoomWithinItsRange()
         QApplication::sendEvent(form->GL1, &roda);
     }
     QCOMPARE(form->AnguloDeVisao->Value(), esperado);
-    QCOMPARE(AnguloVisao, esperado);
+    QCOMPARE(form->GL1->Vista().AnguloVisao, esperado);
     QCOMPARE(StatusTexto(), QString("Angulo de visão..."));
 }
 
@@ -273,10 +269,10 @@ void ManipulacaoTest::doubleClickRestoresTheView()
     for (TSpinEdit* s : { form->RotaX, form->RotaY, form->RotaZ, form->TransX, form->TransY, form->TransZ })
         QCOMPARE(s->Value(), 0);
     QCOMPARE(form->AnguloDeVisao->Value(), 90);
-    QCOMPARE(RotacaoX, 0);
-    QCOMPARE(RotacaoZ, 0);
-    QCOMPARE(TranslacaoY, 0);
-    QCOMPARE(AnguloVisao, 90);
+    QCOMPARE(form->GL1->Vista().RotacaoX, 0);
+    QCOMPARE(form->GL1->Vista().RotacaoZ, 0);
+    QCOMPARE(form->GL1->Vista().TranslacaoY, 0);
+    QCOMPARE(form->GL1->Vista().AnguloVisao, 90);
     const QImage depois = form->GL1->grabFramebuffer();
     int diferentes = 0;
     for (int y = 0; y < depois.height(); ++y)
@@ -435,7 +431,7 @@ void ManipulacaoTest::editsUndoAndRedo()
         esperados << Ponto(p);
     QCOMPARE(form->Editor->NumPontos(), esperados.size());
     QCOMPARE(form->Editor->Gerado(), gerado);
-    const TSolido solido = SolidoDoModelo();
+    const TListas solido = ListasDe(form->Armazem);
 
     TForm1 direto;
     direto.MostraMensagem = [](TTipoMensagem, const QString&) {};
@@ -452,9 +448,10 @@ void ManipulacaoTest::editsUndoAndRedo()
     QVERIFY(mensagens.isEmpty());
 
     if (gerado) {
-        GeraSolido(direto.Editor->Perfil(), direto.Editor->NumPontos(), 360.0 / form->Perfis->Value());
-        QCOMPARE(solido.vertices.size(), SolidoDoModelo().vertices.size());
-        QVERIFY(solido == SolidoDoModelo());
+        direto.Armazem.GeraSolido(
+            direto.Editor->Perfil(), direto.Editor->NumPontos(), 360.0 / form->Perfis->Value());
+        QCOMPARE(solido.vertices.size(), ListasDe(direto.Armazem).vertices.size());
+        QVERIFY(solido == ListasDe(direto.Armazem));
         // The paint lists what the store holds.
         form->GL1->grabFramebuffer();
         QCOMPARE(form->nfaces->text(), QString::number(solido.triangulos.size()));
@@ -513,7 +510,7 @@ void ManipulacaoTest::editsUnderAGeneratedSolidDoNotRepeatTheSizeWarning()
     Clica({ 200, 270 });
     Tecla(Qt::Key_Backspace);
     Tecla(Qt::Key_Z, Qt::ControlModifier);
-    QCOMPARE(NumVertices, 31 * 36);
+    QCOMPARE(form->Armazem.NumVertices, 31 * 36);
     QCOMPARE(mensagens.size(), 1);
 }
 

@@ -44,20 +44,25 @@ struct TEnviado {
     TVertice N, A, B, C;
 };
 
-std::vector<TEnviado> Percorre(int32_t Modo)
-{
-    std::vector<TEnviado> enviados;
-    PercorreSolido(
-        Modo, [&enviados](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
-            enviados.push_back({ N, A, B, C });
-        });
-    return enviados;
-}
+// Every test walks a solid of its own: the fixture is that solid.
+struct SolidoDeTeste : TSolido {
+    std::vector<TEnviado> Percorre(int32_t Modo) const
+    {
+        std::vector<TEnviado> enviados;
+        PercorreSolido(*this, Modo,
+            [&enviados](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
+                enviados.push_back({ N, A, B, C });
+            });
+        return enviados;
+    }
 
-void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
-{
-    ASSERT_TRUE(GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), 360.0 / Copias));
-}
+    void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
+    {
+        ASSERT_TRUE(GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), 360.0 / Copias));
+    }
+};
+
+class Percurso : public ::testing::Test, protected SolidoDeTeste { };
 
 // A vase-like profile with varying slope, top to bottom, and no point on the
 // axis: every face is a proper triangle.
@@ -79,7 +84,7 @@ struct TCasoPrimeiraNormal {
     TVertice normal;
 };
 
-class PrimeiraNormal : public ::testing::TestWithParam<TCasoPrimeiraNormal> { };
+class PrimeiraNormal : public ::testing::TestWithParam<TCasoPrimeiraNormal>, protected SolidoDeTeste { };
 
 // The first triangle (0, 2, 1) of a cylinder segment of radius 40 turned in
 // 4 copies: drawn top to bottom its normal points away from the axis, drawn
@@ -110,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Cilindro, PrimeiraNormal,
 // Every stored face passed the degeneracy test, so every normal sent is a
 // unit vector; the two modes send the same corners in the same order with
 // opposite normals.
-TEST(PercorreSolido, ModesSendTheSameVerticesWithOppositeUnitNormals)
+TEST_F(Percurso, ModesSendTheSameVerticesWithOppositeUnitNormals)
 {
     Gera(PerfilVaso(), 36);
     const auto mantidas = Percorre(1);
@@ -135,7 +140,7 @@ TEST(PercorreSolido, ModesSendTheSameVerticesWithOppositeUnitNormals)
 
 // The lists keep the tail of a larger earlier solid; only the first
 // NumTriangulos faces are sent, and none when the count is 0.
-TEST(PercorreSolido, SendsOnlyTheCountedTriangles)
+TEST_F(Percurso, SendsOnlyTheCountedTriangles)
 {
     Gera(PerfilVaso(), 36);
     Gera(DeCimaParaBaixo, 4);

@@ -114,14 +114,8 @@ void SessaoTest::initTestCase()
 void SessaoTest::init()
 {
     erros.clear();
-    // Each test starts from the model a fresh process has: an empty store and
-    // zero viewing parameters (the window pushes only those it changes).
+    // Each test starts from a fresh window, with a solid of its own.
     pontosGerados = copiasGeradas = 0;
-    NumVertices = NumTriangulos = 0;
-    DefineRotacao(0, 0, 0);
-    DefineTranslacao(0, 0, 0);
-    DefineCor(0, 0, 0);
-    DefineAnguloVisao(0);
     form = std::make_unique<TForm1>();
     // Error boxes are counted; information boxes (the size warning, the
     // export's confirmation) are closed as they appear.
@@ -129,7 +123,7 @@ void SessaoTest::init()
         if (Tipo == TTipoMensagem::Erro)
             erros << Texto;
     };
-    versaoVista = VersaoSolido;
+    versaoVista = form->Armazem.Versao;
     // Typing into the copies field generates at every keystroke, each time
     // with the value the field holds then.
     connect(form->Perfis, &TSpinEdit::OnChange, this, &SessaoTest::ObservaGeracoes);
@@ -146,9 +140,9 @@ void SessaoTest::cleanup()
 // the field holds: after each action, a new solid is recorded as that.
 void SessaoTest::ObservaGeracoes()
 {
-    if (VersaoSolido == versaoVista)
+    if (form->Armazem.Versao == versaoVista)
         return;
-    versaoVista = VersaoSolido;
+    versaoVista = form->Armazem.Versao;
     pontosGerados = form->Editor->NumPontos();
     copiasGeradas = form->Perfis->Value();
 }
@@ -355,7 +349,7 @@ QString SessaoTest::Gesto(std::mt19937_64& Aleatorio)
 
 QString SessaoTest::Confere() const
 {
-    if (const std::string e = ConfereInvariantes(pontosGerados, copiasGeradas); !e.empty())
+    if (const std::string e = ConfereInvariantes(form->Armazem, pontosGerados, copiasGeradas); !e.empty())
         return QString::fromStdString(e);
     if (!erros.isEmpty())
         return QStringLiteral("error box: ") + erros.join(QStringLiteral(" | "));
@@ -379,16 +373,18 @@ QString SessaoTest::ConfereListagens() const
 {
     if (!form->Editor->Gerado())
         return {};
-    if (form->nfaces->text() != QString::number(NumTriangulos))
-        return QStringLiteral("nfaces shows %1 of %2").arg(form->nfaces->text()).arg(NumTriangulos);
-    for (int32_t i = 0; i < std::min<int32_t>(NumVertices, 1000); ++i) {
-        const TVertice& v = Vertices[std::size_t(i)];
+    if (form->nfaces->text() != QString::number(form->Armazem.NumTriangulos))
+        return QStringLiteral("nfaces shows %1 of %2")
+            .arg(form->nfaces->text())
+            .arg(form->Armazem.NumTriangulos);
+    for (int32_t i = 0; i < std::min<int32_t>(form->Armazem.NumVertices, 1000); ++i) {
+        const TVertice& v = form->Armazem.Vertices[std::size_t(i)];
         if (form->vert->Cells(1, i + 1) != FloatToStr(v.x) || form->vert->Cells(2, i + 1) != FloatToStr(v.y)
             || form->vert->Cells(3, i + 1) != FloatToStr(v.z))
             return QStringLiteral("vert row %1").arg(i + 1);
     }
-    for (int32_t i = 0; i < std::min<int32_t>(NumTriangulos, 1000); ++i) {
-        const TTriangulo& t = Triangulos[std::size_t(i)];
+    for (int32_t i = 0; i < std::min<int32_t>(form->Armazem.NumTriangulos, 1000); ++i) {
+        const TTriangulo& t = form->Armazem.Triangulos[std::size_t(i)];
         if (form->Faces->Cells(1, i + 1) != QString::number(t.V1)
             || form->Faces->Cells(2, i + 1) != QString::number(t.V2)
             || form->Faces->Cells(3, i + 1) != QString::number(t.V3))
@@ -425,7 +421,7 @@ void SessaoTest::randomSessionKeepsTheModelWhole()
 
     QFile::remove(dir.filePath(QStringLiteral("points.TXT")));
     form->Graarq->click();
-    const std::string erro = ConfereExportacao(Le(dir.filePath(QStringLiteral("points.TXT"))));
+    const std::string erro = ConfereExportacao(form->Armazem, Le(dir.filePath(QStringLiteral("points.TXT"))));
     QVERIFY2(erro.empty(), erro.c_str());
 }
 
@@ -439,8 +435,8 @@ void SessaoTest::typedCopyCountOf9999GivesAMillionVertices()
     relogio.start();
     QTest::keyClicks(form->Perfis, QStringLiteral("9999"));
     const qint64 geracao = relogio.restart();
-    QCOMPARE(NumVertices, 101 * 9999);
-    const std::string invariantes = ConfereInvariantes(101, 9999);
+    QCOMPARE(form->Armazem.NumVertices, 101 * 9999);
+    const std::string invariantes = ConfereInvariantes(form->Armazem, 101, 9999);
     QVERIFY2(invariantes.empty(), invariantes.c_str());
 
     const QImage vista = form->GL1->grabFramebuffer();
@@ -454,13 +450,14 @@ void SessaoTest::typedCopyCountOf9999GivesAMillionVertices()
     QVERIFY2(listagens.isEmpty(), qPrintable(listagens));
 
     form->Graarq->click();
-    const std::string exportacao = ConfereExportacao(Le(dir.filePath(QStringLiteral("points.TXT"))));
+    const std::string exportacao
+        = ConfereExportacao(form->Armazem, Le(dir.filePath(QStringLiteral("points.TXT"))));
     QVERIFY2(exportacao.empty(), exportacao.c_str());
     rusage uso {};
     getrusage(RUSAGE_SELF, &uso);
     qInfo("typing 9999: %lld ms; one paint of %d triangles: %lld ms; export and read back: %lld ms; peak RSS "
           "%ld MiB",
-        geracao, NumTriangulos, pintura, relogio.elapsed(), uso.ru_maxrss / 1024);
+        geracao, form->Armazem.NumTriangulos, pintura, relogio.elapsed(), uso.ru_maxrss / 1024);
 }
 
 QTEST_MAIN(SessaoTest)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -29,17 +30,22 @@ double Distancia(const TVertice& U, const TVertice& W)
     return std::sqrt(Ponto(d, d));
 }
 
-TVertice NormalDaFace(int32_t T, int32_t Modo)
-{
-    return NormalDoTriangulo(Triangulos[std::size_t(T)], Modo);
-}
+// Every test shades a solid of its own: the fixture is that solid.
+struct SolidoDeTeste : TSolido {
+    TVertice NormalDaFace(int32_t T, int32_t Modo) const
+    {
+        return NormalDoTriangulo(*this, Triangulos[std::size_t(T)], Modo);
+    }
 
-void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
-{
-    ASSERT_TRUE(GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), 360.0 / Copias));
-}
+    void Gera(const std::vector<TPontoPerfil>& Perfil, int Copias)
+    {
+        ASSERT_TRUE(GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), 360.0 / Copias));
+    }
+};
 
-class Arranjo : public ::testing::Test {
+class NormaisSuavesDeForma : public ::testing::Test, protected SolidoDeTeste { };
+
+class Arranjo : public ::testing::Test, protected SolidoDeTeste {
 protected:
     void SetUp() override { Gera({ { 40, 50 }, { 70, 0 }, { 40, -50 } }, 8); }
 };
@@ -50,11 +56,11 @@ TEST_F(Arranjo, FlatHoldsTheWalkInOrder)
 {
     for (int32_t modo : { 1, 0 }) {
         TArranjoSolido arranjo;
-        ASSERT_TRUE(arranjo.Atualiza(modo, false));
+        ASSERT_TRUE(arranjo.Atualiza(*this, modo, false));
         ASSERT_EQ(arranjo.NumVerticesArranjo(), 3 * int64_t(NumTriangulos));
         const float* d = arranjo.Dados().data();
         PercorreSolido(
-            modo, [&d](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
+            *this, modo, [&d](const TVertice& N, const TVertice& A, const TVertice& B, const TVertice& C) {
                 for (const TVertice* v : { &A, &B, &C }) {
                     const float esperado[]
                         = { float(v->x), float(v->y), float(v->z), float(N.x), float(N.y), float(N.z) };
@@ -71,7 +77,7 @@ TEST_F(Arranjo, RebuiltOnlyWhenTheSolidModeOrShadingChange)
     TArranjoSolido arranjo;
     struct TPasso {
         const char* nome;
-        void (*muda)();
+        std::function<void()> muda;
         int32_t modo;
         bool suave;
         int64_t montagens;
@@ -83,16 +89,16 @@ TEST_F(Arranjo, RebuiltOnlyWhenTheSolidModeOrShadingChange)
         { "any Modo but 1 is inverted", [] {}, 7, false, 2 },
         { "smooth", [] {}, 7, true, 3 },
         { "the same solid generated again",
-            [] {
+            [this] {
                 Gera({ { 40, 50 }, { 70, 0 }, { 40, -50 } }, 8);
             },
             7, true, 4 },
-        { "count changed by hand", [] { NumTriangulos /= 2; }, 7, true, 5 },
-        { "count changed back", [] { NumTriangulos *= 2; }, 7, true, 6 },
+        { "count changed by hand", [this] { NumTriangulos /= 2; }, 7, true, 5 },
+        { "count changed back", [this] { NumTriangulos *= 2; }, 7, true, 6 },
     };
     for (const TPasso& p : passos) {
         p.muda();
-        EXPECT_TRUE(arranjo.Atualiza(p.modo, p.suave)) << p.nome;
+        EXPECT_TRUE(arranjo.Atualiza(*this, p.modo, p.suave)) << p.nome;
         EXPECT_EQ(arranjo.Montagens(), p.montagens) << p.nome;
         EXPECT_EQ(arranjo.NumVerticesArranjo(), 3 * int64_t(NumTriangulos)) << p.nome;
     }
@@ -104,12 +110,12 @@ TEST_F(Arranjo, OverTheLimitHoldsNothingAndDoesNotRetry)
 {
     TArranjoSolido arranjo;
     arranjo.DefineLimiteBytes(3 * std::size_t(NumTriangulos) * 6 * sizeof(float) - 1);
-    EXPECT_FALSE(arranjo.Atualiza(1, false));
-    EXPECT_FALSE(arranjo.Atualiza(1, false));
+    EXPECT_FALSE(arranjo.Atualiza(*this, 1, false));
+    EXPECT_FALSE(arranjo.Atualiza(*this, 1, false));
     EXPECT_EQ(arranjo.Montagens(), 1);
     EXPECT_EQ(arranjo.Bytes(), 0u);
     Gera({ { 40, 50 }, { 70, 0 } }, 8);
-    EXPECT_TRUE(arranjo.Atualiza(1, false));
+    EXPECT_TRUE(arranjo.Atualiza(*this, 1, false));
     EXPECT_GT(arranjo.Bytes(), 0u);
 }
 
@@ -117,7 +123,7 @@ TEST_F(Arranjo, EmptySolidGivesEmptyArrays)
 {
     Gera({ { 40, 50 } }, 8);
     TArranjoSolido arranjo;
-    EXPECT_TRUE(arranjo.Atualiza(1, true));
+    EXPECT_TRUE(arranjo.Atualiza(*this, 1, true));
     EXPECT_EQ(arranjo.NumVerticesArranjo(), 0);
 }
 
@@ -129,13 +135,13 @@ struct TCasoSuave {
     int copias;
 };
 
-class NormaisSuaves : public ::testing::TestWithParam<TCasoSuave> { };
+class NormaisSuaves : public ::testing::TestWithParam<TCasoSuave>, protected SolidoDeTeste { };
 
 TEST_P(NormaisSuaves, UnitAndFacingOutOfTheirFaces)
 {
     Gera(GetParam().perfil, GetParam().copias);
     for (int32_t modo : { 1, 0 }) {
-        const TNormaisSuaves suaves(modo);
+        const TNormaisSuaves suaves(*this, modo);
         for (int32_t t = 0; t < NumTriangulos; ++t) {
             const TVertice face = NormalDaFace(t, modo);
             for (const TVertice& n : suaves.Normais(t)) {
@@ -158,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(Perfis, NormaisSuaves,
 
 // On a cylinder the smooth normal of a corner is the radial direction of its
 // vertex: the faces of the copies on either side blend evenly.
-TEST(NormaisSuavesCilindro, AreRadial)
+TEST_F(NormaisSuavesDeForma, CylinderNormalsAreRadial)
 {
     Gera({ { 80, 100 }, { 80, -100 } }, 10);
-    const TNormaisSuaves suaves(1);
+    const TNormaisSuaves suaves(*this, 1);
     for (int32_t t = 0; t < NumTriangulos; ++t) {
         const TTriangulo& tri = Triangulos[std::size_t(t)];
         const int32_t indices[] = { tri.V1, tri.V2, tri.V3 };
@@ -181,7 +187,7 @@ struct TCasoVinco {
     bool vinco;
 };
 
-class Vinco : public ::testing::TestWithParam<TCasoVinco> { };
+class Vinco : public ::testing::TestWithParam<TCasoVinco>, protected SolidoDeTeste { };
 
 TEST_P(Vinco, OnlyWhereTheProfileTurnsMoreThanTheCreaseAngle)
 {
@@ -190,7 +196,7 @@ TEST_P(Vinco, OnlyWhereTheProfileTurnsMoreThanTheCreaseAngle)
     const TPontoPerfil fim { meio.X + static_cast<int32_t>(std::lround(10000 * std::sin(a))),
         meio.Y - static_cast<int32_t>(std::lround(10000 * std::cos(a))) };
     Gera({ { 300, 10000 }, meio, fim }, 36);
-    const TNormaisSuaves suaves(1);
+    const TNormaisSuaves suaves(*this, 1);
     EXPECT_EQ(suaves.Vinco(1), GetParam().vinco);
     EXPECT_FALSE(suaves.Vinco(0));
     EXPECT_FALSE(suaves.Vinco(2));
@@ -224,10 +230,10 @@ INSTANTIATE_TEST_SUITE_P(Angulos, Vinco,
 // A closed can: the lid keeps the lid's own normal up to the rim, the side is
 // radial up to the rim, and the centre of the lid, where every copy meets,
 // has the one normal straight along the axis.
-TEST(NormaisSuavesLata, LidAndSideMeetAtACrease)
+TEST_F(NormaisSuavesDeForma, CanLidAndSideMeetAtACrease)
 {
     Gera({ { 0, 80 }, { 60, 80 }, { 60, -80 }, { 0, -80 } }, 12);
-    const TNormaisSuaves suaves(1);
+    const TNormaisSuaves suaves(*this, 1);
     for (int32_t t = 0; t < NumTriangulos; ++t) {
         const TVertice face = NormalDaFace(t, 1);
         const bool tampa = std::abs(face.y) > 0.99;
@@ -249,10 +255,10 @@ TEST(NormaisSuavesLata, LidAndSideMeetAtACrease)
 // The apex of a cone: the faces of every copy meet there, so every corner at
 // it gets one normal, straight along the axis, though each copy's faces lean
 // their own way.
-TEST(NormaisSuavesCone, ApexHasOneNormalAlongTheAxis)
+TEST_F(NormaisSuavesDeForma, ConeApexHasOneNormalAlongTheAxis)
 {
     Gera({ { 0, 80 }, { 60, 0 }, { 60, -80 } }, 9);
-    const TNormaisSuaves suaves(1);
+    const TNormaisSuaves suaves(*this, 1);
     int cantosNoApice = 0;
     for (int32_t t = 0; t < NumTriangulos; ++t) {
         const TTriangulo& tri = Triangulos[std::size_t(t)];

@@ -105,7 +105,7 @@ TForm1::TForm1(QWidget* Parent)
             | Qt::WindowCloseButtonHint)
 {
     MostraMensagem = [this](TTipoMensagem Tipo, const QString& Texto) { MensagemPadrao(this, Tipo, Texto); };
-    DefineFuncaoAviso([this](const QString& Texto) {
+    Armazem.DefineFuncaoAviso([this](const QString& Texto) {
         if (!avisosSilenciados)
             MostraMensagem(TTipoMensagem::Informacao, Texto);
     });
@@ -136,10 +136,7 @@ TForm1::TForm1(QWidget* Parent)
     AboutBox = new TAboutBox(this);
 }
 
-TForm1::~TForm1()
-{
-    DefineFuncaoAviso(nullptr);
-}
+TForm1::~TForm1() = default;
 
 void TForm1::CriaControles()
 {
@@ -276,7 +273,7 @@ void TForm1::LigaEventos()
 
 // Every command runs under Protegido: one that runs out of memory stops
 // where it was, says so, and leaves the drawing and the solid as they were
-// (generation fills the store only once all of it has been allocated).
+// (generation fills the solid only once all of it has been allocated).
 void TForm1::MemoriaEsgotada()
 {
     MostraMensagem(TTipoMensagem::Erro,
@@ -688,7 +685,7 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
     const double passo = PassoDeCopias(n);
     try {
         avisosSilenciados = !Avisa;
-        GeraSolido(Editor->Perfil(), Editor->NumPontos(), passo);
+        Armazem.GeraSolido(Editor->Perfil(), Editor->NumPontos(), passo);
         avisosSilenciados = false;
     } catch (const std::bad_alloc&) {
         avisosSilenciados = false;
@@ -703,9 +700,10 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
         RotaZ->SetValue(0);
         AnguloDeVisao->SetValue(90);
     }
-    DefineCor(CorR->Value(), CorG->Value(), CorB->Value());
-    DefineRotacao(RotaX->Value(), RotaY->Value(), RotaZ->Value());
-    DefineAnguloVisao(AnguloDeVisao->Value());
+    TEstadoVista& vista = GL1->Vista();
+    vista.DefineCor(CorR->Value(), CorG->Value(), CorB->Value());
+    vista.DefineRotacao(RotaX->Value(), RotaY->Value(), RotaZ->Value());
+    vista.DefineAnguloVisao(AnguloDeVisao->Value());
     MostraStatus(QStringLiteral("Desenhando..."));
     GL1->Invalidate();
 }
@@ -723,7 +721,7 @@ void TForm1::PerfisChange()
 void TForm1::GraarqClick()
 {
     try {
-        GravaArquivo();
+        GravaArquivo(Armazem);
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
@@ -752,17 +750,17 @@ void TForm1::GL1Paint()
 {
     if (!Editor->Gerado())
         return;
-    ConfiguraLuzes();
     // The drawing rebuilds its arrays by itself when the solid, the normals'
     // direction or the shading changed, so no handler can show stale ones.
     const bool suave = SombreamentoSuave->isChecked();
-    if (DesenhaSolido(Inverte->isChecked() ? 0 : 1, suave) == TCaminhoDesenho::Imediato)
+    if (DesenhaSolido(ArranjoSolido, Armazem, Inverte->isChecked() ? 0 : 1, suave)
+        == TCaminhoDesenho::Imediato)
         MostraStatus(QStringLiteral("Sólido grande demais para a memória: desenho direto, mais lento%1")
                          .arg(suave ? QStringLiteral(" e sem sombreamento suave") : QString()));
     int32_t n = 0;
-    LeNumTriangulos(n);
+    Armazem.LeNumTriangulos(n);
     nfaces->setText(QString::number(n));
-    // The store changes only by generation, so a repaint for a view change
+    // The solid changes only by generation, so a repaint for a view change
     // would list the very same rows. Skipping it matters more than the copy:
     // a refresh asks the grids to repaint, and asked from inside this paint
     // that costs the window a second composed frame per rotation step.
@@ -773,16 +771,16 @@ void TForm1::GL1Paint()
     }
 }
 
-// Both listings copy the first rows of the store and leave the texts to the
+// Both listings copy the first rows of the solid and leave the texts to the
 // grids, made for the rows shown; rows past the count keep what they listed.
 void TForm1::mostravertices()
 {
     int32_t n = 0;
-    LeNumVertices(n);
+    Armazem.LeNumVertices(n);
     const int32_t linhas = std::min(n, NumLinhasGrade);
     for (int32_t i = 0; i < linhas; ++i) {
         auto& v = verticesListados[std::size_t(i)];
-        LeVertice(i, v[0], v[1], v[2]);
+        Armazem.LeVertice(i, v[0], v[1], v[2]);
     }
     vert->AdiaLinhas(linhas);
 }
@@ -790,39 +788,39 @@ void TForm1::mostravertices()
 void TForm1::mostrafaces()
 {
     int32_t n = 0;
-    LeNumTriangulos(n);
+    Armazem.LeNumTriangulos(n);
     const int32_t linhas = std::min(n, NumLinhasGrade);
     for (int32_t i = 0; i < linhas; ++i) {
         auto& f = facesListadas[std::size_t(i)];
-        LeTriangulo(i, f[0], f[1], f[2]);
+        Armazem.LeTriangulo(i, f[0], f[1], f[2]);
     }
     Faces->AdiaLinhas(linhas);
 }
 
 void TForm1::AnguloDeVisaoChange()
 {
-    DefineAnguloVisao(AnguloDeVisao->Value());
+    GL1->Vista().DefineAnguloVisao(AnguloDeVisao->Value());
     MostraStatus(QStringLiteral("Angulo de visão..."));
     GL1->Invalidate();
 }
 
 void TForm1::RotaYChange()
 {
-    DefineRotacao(RotaX->Value(), RotaY->Value(), RotaZ->Value());
+    GL1->Vista().DefineRotacao(RotaX->Value(), RotaY->Value(), RotaZ->Value());
     MostraStatus(QStringLiteral("Rotação..."));
     GL1->Invalidate();
 }
 
 void TForm1::TransXChange()
 {
-    DefineTranslacao(TransX->Value(), TransY->Value(), TransZ->Value());
+    GL1->Vista().DefineTranslacao(TransX->Value(), TransY->Value(), TransZ->Value());
     MostraStatus(QStringLiteral("Translação..."));
     GL1->Invalidate();
 }
 
 void TForm1::CorRchange()
 {
-    DefineCor(CorR->Value(), CorG->Value(), CorB->Value());
+    GL1->Vista().DefineCor(CorR->Value(), CorG->Value(), CorB->Value());
     GL1->Invalidate();
 }
 
@@ -877,7 +875,7 @@ int TiraInteiro(double& Resto, double Quantia)
 } // namespace
 
 // Each step sets the fields' values, so it behaves as a typed value: status
-// text, model store, repaint. Steps come at most once per displayed frame.
+// text, view settings, repaint. Steps come at most once per displayed frame.
 void TForm1::GL1Arrasta(TModoArrasto Modo, int Dx, int Dy)
 {
     if (Modo == TModoArrasto::Gira) {

@@ -18,6 +18,7 @@
 
 #include "DialogosArquivo.h"
 #include "EditorPerfil.h"
+#include "RovelArranjo.h"
 #include "RovelUnit.h"
 
 #include <QPoint>
@@ -68,6 +69,9 @@ public:
     // The drawn profile, its edits and their undo stack, and whether a solid
     // has been generated from it (then the view draws it and edits regenerate it).
     TEditorPerfil* Editor;
+    // The solid the window works on, and the arrays the view draws it from.
+    RovelUnit::TSolido Armazem;
+    RovelUnit::TArranjoSolido ArranjoSolido;
 
     QWidget* Shape1;
     TImagem* Image1;
@@ -207,7 +211,7 @@ private:
     int pontosDesenhados = 0;
     // Translation by dragging: the fraction of a unit not yet applied.
     double restoTransX = 0, restoTransY = 0;
-    // The listings already show the solid in the store: set by a paint's
+    // The listings already show the solid in Armazem: set by a paint's
     // refresh, cleared by every generation and by "Limpar".
     bool listagensAtuais = false;
     // The numbers the last refresh listed, a row each: the grids make the

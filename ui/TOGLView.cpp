@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The 3D view's frame set-up. Every paint puts the whole fixed-function state
-// the solid's drawing relies on back in place (buffers, viewport, projection
-// and camera, display settings, eight lights at their defaults, default
-// material, white colour), because the previous frame's drawing changed some
-// of it: the projection, light 0 and colour material. Then OnPaint runs with
-// the context current and the matrix mode on GL_MODELVIEW.
+// The 3D view's frame set-up. Every paint sets the whole fixed-function state
+// the drawing of the solid relies on (buffers, viewport, projection, camera
+// and the user's transform, display settings, the one light, the material
+// and the solid's colour), once, from the view's settings; the drawing then
+// sends positions and normals only. Then OnPaint runs with the context
+// current and the matrix mode on GL_MODELVIEW.
 //
 // GL 1.1 calls go straight to the system libGL: the view's context is a
 // compatibility profile, which keeps immediate mode and fixed-function lighting.
@@ -24,19 +24,22 @@
 namespace {
 
 const GLfloat CorFundo[] = { 0.0f, 0.0f, 0.0f, 1.0f };
-const GLfloat CorAmbiente[] = { 1.0f, 1.0f, 1.0f, 1.0f };
-
-// The OpenGL defaults of a light, loaded every frame: the drawing changes
-// light 0, and the next frame must find all eight as a fresh context has them.
-const GLfloat Branco[] = { 1.0f, 1.0f, 1.0f, 1.0f };
 const GLfloat Preto[] = { 0.0f, 0.0f, 0.0f, 1.0f };
-const GLfloat PosicaoPadrao[] = { 0.0f, 0.0f, 1.0f, 0.0f };
-const GLfloat DirecaoFocoPadrao[] = { 0.0f, 0.0f, -1.0f };
 
-const GLfloat MaterialAmbiente[] = { 0.2f, 0.2f, 0.2f, 1.0f };
-const GLfloat MaterialDifuso[] = { 0.8f, 0.8f, 0.8f, 1.0f };
+// The camera stands on the Z axis this far from the origin, looking at it.
+constexpr double DistanciaCamera = 400;
+// Depth range of the perspective.
+constexpr double Perto = 0.1, Longe = 1000;
 
-constexpr int NumLuzes = 8;
+// The lighting: a grey ambient of 0.3 everywhere, and light 0, a point light
+// that adds 0.3 ambient and 0.4 diffuse. w = 1: under the camera's
+// translation it lands at (100, 0, 0) in eye space, level with the viewer and
+// to the right. Its specular part is GL's default, white, but the material
+// reflects none.
+const GLfloat LuzAmbiente[] = { 0.3f, 0.3f, 0.3f, 1.0f };
+const GLfloat LuzDifusa[] = { 0.4f, 0.4f, 0.4f, 1.0f };
+const GLfloat LuzEspecular[] = { 1.0f, 1.0f, 1.0f, 1.0f };
+const GLfloat PosicaoLuz[] = { 100.0f, 0.0f, 400.0f, 1.0f };
 
 GLenum ModoGL(TPolygonMode Modo)
 {
@@ -51,22 +54,36 @@ GLenum ModoGL(TPolygonMode Modo)
     return GL_FILL;
 }
 
-// Position and spot direction are transformed by the modelview current at the
-// call. The caller has only a translation there, which leaves a direction
-// (w = 0) and the spot direction as they are, so they land on their defaults.
-void CarregaLuzPadrao(GLenum Luz)
+void ConfiguraLuz()
 {
-    const GLfloat* cor = Luz == GL_LIGHT0 ? Branco : Preto;
-    glLightfv(Luz, GL_AMBIENT, Preto);
-    glLightfv(Luz, GL_DIFFUSE, cor);
-    glLightfv(Luz, GL_SPECULAR, cor);
-    glLightfv(Luz, GL_POSITION, PosicaoPadrao);
-    glLightfv(Luz, GL_SPOT_DIRECTION, DirecaoFocoPadrao);
-    glLightf(Luz, GL_SPOT_EXPONENT, 0.0f);
-    glLightf(Luz, GL_SPOT_CUTOFF, 180.0f);
-    glLightf(Luz, GL_CONSTANT_ATTENUATION, 1.0f);
-    glLightf(Luz, GL_LINEAR_ATTENUATION, 0.0f);
-    glLightf(Luz, GL_QUADRATIC_ATTENUATION, 0.0f);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, LuzAmbiente);
+    // The position is transformed by the modelview current at the call: the
+    // camera's alone, so the light stays put while the solid turns.
+    glLightfv(GL_LIGHT0, GL_AMBIENT, LuzAmbiente);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, LuzDifusa);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, LuzEspecular);
+    glLightfv(GL_LIGHT0, GL_POSITION, PosicaoLuz);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_LIGHTING);
+}
+
+// The solid's material: its colour gives both faces' ambient and diffuse
+// (colour material), and it has no specular or emission.
+void ConfiguraMaterial(const TEstadoVista& Vista)
+{
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Preto);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Preto);
+    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
+    // note: Mesa applies glMaterial calls made outside glBegin/glEnd lazily.
+    // Left pending, a material call lands after glEnable(GL_COLOR_MATERIAL)
+    // and may replace what colour material set. Reading state applies them
+    // now.
+    GLfloat corAtual[4];
+    glGetFloatv(GL_CURRENT_COLOR, corAtual);
+    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(static_cast<GLfloat>(Vista.CorObjetoR / 255.0), static_cast<GLfloat>(Vista.CorObjetoG / 255.0),
+        static_cast<GLfloat>(Vista.CorObjetoB / 255.0));
 }
 
 } // namespace
@@ -116,7 +133,6 @@ void TOGLView::paintGL()
     // Colour material left on by the last frame would make the material
     // calls below follow the current colour instead of taking their values.
     glDisable(GL_COLOR_MATERIAL);
-    glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
 
     glClear(GL_DEPTH_BUFFER_BIT);
     glClearColor(CorFundo[0], CorFundo[1], CorFundo[2], CorFundo[3]);
@@ -127,17 +143,9 @@ void TOGLView::paintGL()
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    const double aspecto = height() > 0 ? double(width()) / double(height()) : 1.0;
-    gluPerspective(camera.ViewAngle, aspecto, camera.ViewNear, camera.ViewFar);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslated(-camera.PositionX, -camera.PositionY, -camera.PositionZ);
-    // The camera turns the projection, so the modelview keeps only the
-    // translation: the drawing's light position is placed relative to it.
-    glMatrixMode(GL_PROJECTION);
-    glRotated(camera.RotationZ, 0.0, 0.0, 1.0);
-    glRotated(camera.RotationX, 1.0, 0.0, 0.0);
-    glRotated(camera.RotationY, 0.0, 1.0, 0.0);
+    // Aspect 1 whatever the view's shape: a view taller than wide shows the
+    // solid stretched vertically.
+    gluPerspective(static_cast<GLdouble>(vista.AnguloVisao), 1.0, Perto, Longe);
 
     glDisable(GL_CULL_FACE);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_DONT_CARE);
@@ -147,31 +155,19 @@ void TOGLView::paintGL()
     glDisable(GL_LINE_SMOOTH);
     glDisable(GL_POLYGON_SMOOTH);
     glEnable(GL_DITHER);
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, CorAmbiente);
-    glEnable(GL_LIGHTING);
     glDisable(GL_FOG);
+    glEnable(GL_DEPTH_TEST);
 
     glMatrixMode(GL_MODELVIEW);
-    glEnable(GL_DEPTH_TEST);
-    for (int i = 0; i < NumLuzes; ++i) {
-        const auto luz = static_cast<GLenum>(GL_LIGHT0 + i);
-        CarregaLuzPadrao(luz);
-        glEnable(luz);
-    }
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, MaterialAmbiente);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, MaterialDifuso);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, Preto);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, Preto);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 0.0f);
-    glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
-    glEnable(GL_LIGHTING);
-    // note: Mesa applies glMaterial and glColor calls made outside glBegin/glEnd
-    // lazily. Left pending, the material above lands after the drawing's
-    // glEnable(GL_COLOR_MATERIAL) and replaces the colour it copied: a white
-    // solid came out with the default grey material. Reading state applies
-    // them now, so colour material starts from this frame's values.
-    GLfloat corAtual[4];
-    glGetFloatv(GL_CURRENT_COLOR, corAtual);
+    glLoadIdentity();
+    glTranslated(0.0, 0.0, -DistanciaCamera);
+    ConfiguraLuz();
+    ConfiguraMaterial(vista);
+    // The user's transform goes onto the camera's.
+    glTranslated(vista.TranslacaoX, vista.TranslacaoY, vista.TranslacaoZ);
+    glRotated(vista.RotacaoX, 1.0, 0.0, 0.0);
+    glRotated(vista.RotacaoY, 0.0, 1.0, 0.0);
+    glRotated(vista.RotacaoZ, 0.0, 0.0, 1.0);
 
     emit OnPaint();
 }

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// TOGLView: the 3D view. A QOpenGLWidget that prepares every frame the way the
-// solid's drawing expects (cleared buffers, viewport, projection and camera,
-// display settings, eight default lights, default material, white current
-// colour), then emits OnPaint with the context current, so the window's
-// paint handler can draw. Outside OnPaint no context is current.
+// TOGLView: the 3D view. A QOpenGLWidget that owns how the solid is seen and
+// sets up every frame from it (cleared buffers, viewport, projection, camera,
+// the user's rotation and translation, display settings, the light and the
+// solid's material), then emits OnPaint with the context current, so the
+// window's paint handler sends the geometry. Outside OnPaint no context is
+// current.
 //
 // Setters store and request a repaint (update()); Qt merges repeated
 // requests into one paint.
@@ -19,6 +20,8 @@
 #include <QPoint>
 #include <QTimer>
 
+#include <cstdint>
+
 // The polygon rasterisation of front and back faces.
 enum class TPolygonMode { pmPoint, pmLine, pmFill };
 
@@ -26,14 +29,36 @@ enum class TPolygonMode { pmPoint, pmLine, pmFill };
 // Shift + left moves.
 enum class TModoArrasto { Gira, Move };
 
-// The view's camera: where it stands and how it looks. The view applies it at
-// the start of every frame.
-struct TOGLCamera {
-    double PositionX = 0, PositionY = 0, PositionZ = 400;
-    double RotationX = 0, RotationY = 0, RotationZ = 0;
-    double ViewNear = 0.1;
-    double ViewFar = 1000;
-    double ViewAngle = 90;
+// What the user set about how the solid is seen: rotation about X, Y and Z
+// (degrees, applied X first), translation (pixels), the solid's colour (0..255
+// a component) and the field of view (degrees). The view owns it and applies
+// it to every frame; the setters keep the names the program has always used.
+struct TEstadoVista {
+    int32_t RotacaoX = 0, RotacaoY = 0, RotacaoZ = 0;
+    int32_t TranslacaoX = 0, TranslacaoY = 0, TranslacaoZ = 0;
+    int32_t CorObjetoR = 0, CorObjetoG = 0, CorObjetoB = 0;
+    int32_t AnguloVisao = 0;
+
+    void DefineAnguloVisao(int32_t A) { AnguloVisao = A; }
+    void DefineRotacao(int32_t X, int32_t Y, int32_t Z)
+    {
+        RotacaoX = X;
+        RotacaoY = Y;
+        RotacaoZ = Z;
+    }
+    void DefineTranslacao(int32_t X, int32_t Y, int32_t Z)
+    {
+        TranslacaoX = X;
+        TranslacaoY = Y;
+        TranslacaoZ = Z;
+    }
+    void DefineCor(int32_t R, int32_t G, int32_t B)
+    {
+        CorObjetoR = R;
+        CorObjetoG = G;
+        CorObjetoB = B;
+    }
+    bool operator==(const TEstadoVista&) const = default;
 };
 
 class TOGLView : public QOpenGLWidget {
@@ -50,7 +75,10 @@ public:
     // Repaints only when the mode changes.
     void SetPolygonMode(TPolygonMode Modo);
 
-    TOGLCamera& Camera() { return camera; }
+    // The settings the next frames are drawn with. Changing them does not
+    // repaint by itself: call Invalidate() after.
+    TEstadoVista& Vista() { return vista; }
+    const TEstadoVista& Vista() const { return vista; }
 
     // Asks for a repaint; repeated requests before the next paint merge.
     void Invalidate() { update(); }
@@ -83,7 +111,7 @@ private:
     void ReportaArrasto();
 
     TPolygonMode polygonMode = TPolygonMode::pmFill;
-    TOGLCamera camera;
+    TEstadoVista vista;
 
     // The drag in progress: its mode, the last pointer position, the motion
     // not yet reported, and when the last report went out.

@@ -2,7 +2,7 @@
 // Fuzz target of generation and export: any profile of 0 to 101 points with
 // any 32-bit coordinates (far beyond what the drawing area can produce) and
 // any angle step, raw double bits included (NaN, infinities, negatives,
-// subnormals). After each generation the store's invariants must hold; a
+// subnormals). After each generation the solid's invariants must hold; a
 // refused generation must leave the store as it was; and an export must
 // parse back to the store. The same profile and copies then make the file
 // mesh, welded: its triangles must use only its vertices, every vertex must
@@ -133,7 +133,10 @@ void ConfereMalhaArquivo(std::span<const TPontoPerfil> Perfil, int64_t Copias)
     }
 }
 
-// The solid of the last successful generation, to check a refused one.
+// One solid for the whole run, as the window has: each input generates over
+// what the inputs before it left. With the shape of its last successful
+// generation, to check a refused one.
+TSolido solido;
 int64_t pontosAnteriores = 0, copiasAnteriores = 0;
 
 } // namespace
@@ -154,31 +157,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, std::size_t Tamanho)
     if (cabe && numPontos * copias > MaxVerticesFuzz)
         return -1; // not worth keeping in the corpus
 
-    const int32_t verticesAntes = NumVertices, triangulosAntes = NumTriangulos;
-    const bool gerado = GeraSolido(perfil, numPontos, passo);
+    const int32_t verticesAntes = solido.NumVertices, triangulosAntes = solido.NumTriangulos;
+    const bool gerado = solido.GeraSolido(perfil, numPontos, passo);
     if (gerado != cabe)
         Falha(gerado ? "generated a solid that does not fit" : "refused a solid that fits");
     if (gerado) {
         pontosAnteriores = numPontos;
         copiasAnteriores = copias;
-    } else if (NumVertices != verticesAntes || NumTriangulos != triangulosAntes) {
-        Falha("a refused generation changed the store");
+    } else if (solido.NumVertices != verticesAntes || solido.NumTriangulos != triangulosAntes) {
+        Falha("a refused generation changed the solid");
     }
-    Confere(ConfereInvariantes(pontosAnteriores, copiasAnteriores), "store");
+    Confere(ConfereInvariantes(solido, pontosAnteriores, copiasAnteriores), "solid");
 
     static QTemporaryDir dir;
     if (!dir.isValid())
         Falha("no temporary directory");
     const QString caminho = dir.filePath(QStringLiteral("points.TXT"));
     try {
-        GravaArquivo(caminho);
+        GravaArquivo(solido, caminho);
     } catch (const EErroArquivo& e) {
         Falha("export failed: " + e.Mensagem().toStdString());
     }
     QFile arquivo(caminho);
     if (!arquivo.open(QIODevice::ReadOnly))
         Falha("export not readable");
-    Confere(ConfereExportacao(arquivo.readAll()), "export");
+    Confere(ConfereExportacao(solido, arquivo.readAll()), "export");
     if (cabe && copias <= maxIndice)
         ConfereMalhaArquivo(std::span(perfil.data(), static_cast<std::size_t>(numPontos)), copias);
     return 0;
