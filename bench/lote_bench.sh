@@ -66,23 +66,28 @@ for caso in "${casos[@]}"; do
   perfil "$n"
   execucoes=10
   [ "$n" -ge 10000 ] && execucoes=5
-  # Each format against the yardstick, and the mesh formats welded too.
+  # Each format against the yardstick, and the mesh formats welded too. The
+  # same file name in two folders: an OBJ names its material file after
+  # itself. Unwelded mesh files need --separar, welding being rovel's default.
+  mkdir -p r g
   for f in txt stl obj ply stl:s obj:s ply:s; do
     fmt=${f%%:s}
     solda=()
+    separar=()
     [ "$f" != "$fmt" ] && solda=(--soldar)
-    lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$fmt" --saida "r.$fmt" "${solda[@]}")
-    simples=("$regua" "--$fmt" "p$n.txt" "$c" "g.$fmt" "${solda[@]}")
-    hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f r.$fmt" --prepare "rm -f g.$fmt" --export-json t.json \
+    [ "$f" = "$fmt" ] && [ "$fmt" != txt ] && separar=(--separar)
+    lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$fmt" --saida "r/s.$fmt" "${solda[@]}" "${separar[@]}")
+    simples=("$regua" "--$fmt" "p$n.txt" "$c" "g/s.$fmt" "${solda[@]}")
+    hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f r/s.$fmt" --prepare "rm -f g/s.$fmt" --export-json t.json \
       "${lote[*]}" "${simples[*]}" >/dev/null
-    cmp -s "r.$fmt" "g.$fmt" || { echo "rovel e a régua gravaram arquivos diferentes ($n x $c, $f)" >&2; exit 1; }
+    cmp -s "r/s.$fmt" "g/s.$fmt" || { echo "rovel e a régua gravaram arquivos diferentes ($n x $c, $f)" >&2; exit 1; }
     r=$(media_ms t.json 0)
     g=$(media_ms t.json 1)
-    rm -f "r.$fmt" "g.$fmt"
+    rm -f "r/s.$fmt" "g/s.$fmt"
     pr=$(pico "${lote[@]}")
-    rm -f "r.$fmt"
+    rm -f "r/s.$fmt"
     pg=$(pico "${simples[@]}")
-    rm -f "g.$fmt"
+    rm -f "g/s.$fmt"
     razao=$(awk -v r="$r" -v g="$g" 'BEGIN { printf "%.2f", r / g }')
     echo "| $n x $c | $fmt ${solda[*]} | $r | $g | $razao | $pr | $pg |"
   done
