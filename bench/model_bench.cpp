@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Speed of generation and export: generation runs on every keystroke in the
-// copies field, so it must stay far below a frame.
+// copies field, so it must stay far below a frame. Flattening a curved
+// profile will run before each generation, so it is timed here too.
+#include "RovelCurva.h"
 #include "RovelMalha.h"
 #include "RovelUnit.h"
 
@@ -8,6 +10,7 @@
 
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <sys/resource.h>
 #include <vector>
 
@@ -68,6 +71,32 @@ void BM_GravaArquivo(benchmark::State& state)
     state.counters["vertices"] = solido.NumVertices;
 }
 BENCHMARK(BM_GravaArquivo)->Arg(36)->Arg(360)->Arg(3600)->Unit(benchmark::kMicrosecond);
+
+// A full profile of smooth points at the default tolerance: a vase 300 mm
+// tall with three bulges (0), and the sawtooth of PerfilCompleto made smooth (1), which turns
+// sharply at every point.
+void BM_AchataCurva(benchmark::State& state)
+{
+    const auto serra = PerfilCompleto();
+    std::vector<TPontoCurva> pontos;
+    for (int i = 0; i < MaxPontosPerfil; ++i) {
+        if (state.range(0) == 0) {
+            const double y = 3.0 * i;
+            pontos.push_back({ 40 + 25 * std::sin(y / 15), y, true });
+        } else {
+            const TPontoPerfil p = serra[std::size_t(i)];
+            pontos.push_back({ double(p.X), double(p.Y), true });
+        }
+    }
+    std::size_t saida = 0;
+    for (auto _ : state) {
+        const auto perfil = AchataCurva(pontos);
+        saida = perfil->Pontos.size();
+        benchmark::DoNotOptimize(perfil->Pontos.data());
+    }
+    state.counters["points_out"] = double(saida);
+}
+BENCHMARK(BM_AchataCurva)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
