@@ -254,6 +254,27 @@ const TOpcao* OpcaoDeNome(std::string_view Nome)
     return nullptr;
 }
 
+// Qt's own command-line options, which the window's application takes out of
+// the arguments before the window sees them: QApplication's and
+// QGuiApplication's documented ones and the X11 aliases of the xcb platform.
+// Qt takes each of them with one hyphen or two ("-style fusion", "--style=fusion").
+constexpr std::string_view OpcoesQt[] = { "style", "stylesheet", "widgetcount", "reverse", "qmljsdebugger",
+    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
+    "qwindowtitle", "session", "display", "geometry", "title", "icon" };
+
+// An argument that starts with "--" and names neither one of our options nor
+// one of Qt's: a mistake whatever the mode, so batch mode reports it, rather
+// than leaving it to the window, which would first need a display.
+bool OpcaoDesconhecida(std::string_view Arg)
+{
+    if (!Arg.starts_with("--"))
+        return false;
+    // With no '=', find gives npos and the name runs to the end.
+    const std::string_view nome = Arg.substr(2, Arg.find('=') - 2);
+    return !OpcaoDeNome(nome)
+        && std::find(std::begin(OpcoesQt), std::end(OpcoesQt), nome) == std::end(OpcoesQt);
+}
+
 // The options given, by name, with their values (the last one given wins).
 using TOpcoesDadas = std::map<std::string, QString>;
 
@@ -263,6 +284,13 @@ std::variant<TOpcoesDadas, int> SeparaOpcoes(const QStringList& Argumentos)
 {
     const QString dica = QStringLiteral(" (rovel --help mostra as opções)");
     TOpcoesDadas dadas;
+    // A mistyped option is named first, even after one of Qt's, which batch
+    // mode refuses too but which was not the mistake.
+    for (const QString& arg : Argumentos.mid(1))
+        if (OpcaoDesconhecida(arg.toStdString()))
+            return Erro(SaidaEntradaInvalida,
+                QStringLiteral("opção desconhecida: --%1").arg(arg.mid(2).section(QLatin1Char('='), 0, 0))
+                    + dica);
     for (qsizetype i = 1; i < Argumentos.size(); ++i) {
         const QString& arg = Argumentos[i];
         if (arg == QLatin1String("-h")) {
@@ -796,7 +824,7 @@ bool PedeLote(int argc, char* argv[])
 {
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg(argv[i]);
-        if (arg == "-h")
+        if (arg == "-h" || OpcaoDesconhecida(arg))
             return true;
         if (!arg.starts_with("-"))
             continue;

@@ -16,5 +16,7 @@ int ExecutaLote(int argc, char* argv[]);
 
 // Whether the arguments name one of batch mode's options (--perfil and the
 // rest, also as --opção=valor or mistyped with one hyphen; -h, --help,
-// --version). Others are Qt's.
+// --version) or hold an option with two hyphens that is neither batch mode's
+// nor Qt's, which batch mode refuses (status 2) with or without a display.
+// Others are Qt's.
 bool PedeLote(int argc, char* argv[]);

@@ -3,8 +3,9 @@
 // window and no display (RovelLote.cpp). Without, the GL surface format
 // first, then the application, the main window (which creates the hidden
 // About box) and the event loop.
-// "With arguments": with batch mode's own options (PedeLote); Qt's (-style,
-// -session, ...) go to the application. Without the window: main_lote.cpp.
+// "With arguments": with batch mode's own options, or a mistyped option that
+// batch mode refuses before any display is needed (PedeLote); Qt's (-style,
+// --platform, ...) go to the application. Without the window: main_lote.cpp.
 #include "RovelLote.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"

@@ -91,7 +91,14 @@ public:
     void Coordenada(double Valor)
     {
         char* p = Reserva(MaxFixo);
-        cursor = std::to_chars(p, p + MaxFixo, Valor, std::chars_format::fixed, 2).ptr;
+        cursor = EscreveCoordenada(p, Valor);
+    }
+
+    // Coordenada's text at P, which has room for MaxFixo bytes; returns the
+    // end. For text gathered elsewhere (the clipboard) in the files' format.
+    static char* EscreveCoordenada(char* P, double Valor)
+    {
+        return std::to_chars(P, P + MaxFixo, Valor, std::chars_format::fixed, 2).ptr;
     }
 
     // The shortest text that reads back as the same float.
@@ -127,13 +134,12 @@ public:
     bool Substitui() const { return !temporario.empty(); }
 
     static constexpr std::size_t TamanhoBloco = std::size_t { 1 } << 18;
-
-private:
     // Room for any integer or shortest float, and for any double in fixed
     // point (the largest has 309 digits before the point).
     static constexpr std::size_t MaxNumero = 32;
     static constexpr std::size_t MaxFixo = 320;
 
+private:
     void AbreSubstituicao(const std::string& Final, const struct stat* Anterior);
     void AbreDireto(const std::string& Caminho, TAcesso Acesso);
     void PreparaBusca(TAcesso Acesso);

@@ -2,8 +2,11 @@
 # Shared by the project's scripts: installs the Debian packages the build,
 # the program and the tests need, and configures and builds a tree.
 # ROVEL_PACKAGES is what building and running the program needs (run.sh);
+# ROVEL_PACKAGING_PACKAGES what making its Debian package needs besides
+# (pacote.sh, and test.sh, which makes and checks the package too);
 # ROVEL_TEST_PACKAGES the rest, for the tests, benchmarks, fuzzing and the
-# package checks (test.sh).
+# package checks (test.sh). Each list names what it needs beyond a bare
+# Debian 12 root (debootstrap's minbase), not only beyond a desktop.
 # Source it; it does not run anything on its own.
 
 ROVEL_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -15,10 +18,14 @@ ROVEL_PACKAGES=(
   lib3mf-dev libtinygltf-dev
   # The icon, rendered from its SVG at build time.
   librsvg2-bin
-  # The Debian package (scripts/pacote.sh): cpack and dpkg-shlibdeps.
-  dpkg-dev
   # Qt's own Portuguese texts: file dialogs, message-box buttons, edit menus.
   qt6-translations-l10n
+)
+# cpack -G DEB (from cmake) runs file on every file it packs, to find the
+# programs whose libraries dpkg-shlibdeps (dpkg-dev) turns into dependencies;
+# without either it stops. file is priority "standard", so not in minbase.
+ROVEL_PACKAGING_PACKAGES=(
+  dpkg-dev file
 )
 ROVEL_TEST_PACKAGES=(
   xvfb xauth

@@ -26,7 +26,7 @@ for arg in "$@"; do
   esac
 done
 
-rovel_install_missing "${ROVEL_PACKAGES[@]}" "${ROVEL_TEST_PACKAGES[@]}"
+rovel_install_missing "${ROVEL_PACKAGES[@]}" "${ROVEL_PACKAGING_PACKAGES[@]}" "${ROVEL_TEST_PACKAGES[@]}"
 rovel_install_gltf_validator
 
 # Runs a tree's suite and adds its count to the closing summary.

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // Export of the solid to "points.TXT": the exact bytes, number formatting,
 // replacement of an earlier file, and failures that must leave the earlier
-// file as it was.
+// file as it was. The listings' CSV, which shares the numbers.
 #include "MontagemPrivada.h"
+#include "RovelCsv.h"
 #include "RovelMalha.h"
 #include "RovelTexto.h"
 #include "RovelUnit.h"
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 using namespace RovelUnit;
@@ -108,6 +110,23 @@ TEST_F(Exportacao, CoordinatesHaveTwoDecimalsAndKeepTheirSign)
     for (int32_t i = 0; i < n; ++i) {
         const QByteArray t(casos[i].texto);
         EXPECT_EQ(linhas[2 + i], t + " " + t + " " + t + "\r") << casos[i].valor;
+    }
+}
+
+// The file and the clipboard's text are the same bytes, in the text
+// export's number format.
+TEST_F(Exportacao, ListingsAsCsvMatchTheFixturesByteForByte)
+{
+    GeraExemplo();
+    const std::pair<TListagem, const char*> casos[] = {
+        { TListagem::Vertices, "exemplo_2x4_vertices.csv" },
+        { TListagem::Triangulos, "exemplo_2x4_triangulos.csv" },
+    };
+    for (const auto& [listagem, fixture] : casos) {
+        const QByteArray esperado = Le(QStringLiteral(ROVEL_TEST_DATA "/") + QLatin1String(fixture));
+        GravaCsv(Caminho(QStringLiteral("lista.csv")), *this, listagem);
+        EXPECT_EQ(Le(Caminho(QStringLiteral("lista.csv"))), esperado) << fixture;
+        EXPECT_EQ(TextoCsv(*this, listagem).toUtf8(), esperado) << fixture;
     }
 }
 

@@ -106,9 +106,9 @@ TEST_F(Lote, QtOptionsGoToTheWindow)
 #ifndef ROVEL_JANELA
     GTEST_SKIP() << "built without the window";
 #else
-    for (const QStringList& argumentos :
-        { QStringList { "-style", "fusion" }, QStringList { "-session", "x" },
-            QStringList { "--style=fusion" }, QStringList { "-reverse" } }) {
+    for (const QStringList& argumentos : { QStringList { "-style", "fusion" },
+             QStringList { "-session", "x" }, QStringList { "--style=fusion" }, QStringList { "-reverse" },
+             QStringList { "--platform", "xcb" }, QStringList { "--qwindowtitle", "x" } }) {
         const TResultado r = Executa(argumentos);
         EXPECT_EQ(r.codigo, 1) << argumentos.join(' ').toStdString();
         EXPECT_TRUE(r.erro.contains("nenhuma tela")) << r.erro.toStdString();
@@ -121,6 +121,33 @@ TEST_F(Lote, QtOptionsGoToTheWindow)
         EXPECT_FALSE(r.erro.contains("nenhuma tela")) << r.erro.toStdString();
     }
 #endif
+}
+
+// An option with two hyphens that is neither ours nor Qt's is a mistake the
+// user is told about, display or not, and nothing opens or is written. It is
+// named even after one of Qt's, and a value of ours does not hide it.
+TEST_F(Lote, UnknownOptionIsRefusedWithOrWithoutADisplay)
+{
+    const struct {
+        QStringList argumentos;
+        const char* nome;
+    } casos[] = {
+        { { "--perfl", "x" }, "--perfl" },
+        { { "--perfl=x" }, "--perfl" },
+        { { "--stile", "fusion" }, "--stile" },
+        { { "-style", "fusion", "--perfl", "x" }, "--perfl" },
+        { { "--perfil", "x.txt", "--perfis", "4", "--sadia", "a.stl" }, "--sadia" },
+    };
+    for (const QStringList& ambiente : { QStringList {}, QStringList { "QT_QPA_PLATFORM=offscreen" } })
+        for (const auto& c : casos) {
+            const TResultado r = Executa({ .Argumentos = c.argumentos, .Ambiente = ambiente });
+            const std::string caso = (ambiente + c.argumentos).join(' ').toStdString();
+            EXPECT_EQ(r.codigo, 2) << caso;
+            EXPECT_TRUE(r.erro.startsWith(QStringLiteral("rovel: opção desconhecida: ") + c.nome))
+                << caso << ": " << r.erro.toStdString();
+            EXPECT_EQ(r.saida, "") << caso;
+            EXPECT_EQ(Arquivos(), QStringList()) << caso;
+        }
 }
 
 // The up axis and the scale of each format, and both options over them.

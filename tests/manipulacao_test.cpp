@@ -18,16 +18,19 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QUndoStack>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace RovelUnit;
@@ -91,6 +94,8 @@ private slots:
     void listingsReadThroughAccessibility_data();
     void listingsReadThroughAccessibility();
     void copyPutsSelectedRowsOnTheClipboard();
+    void listingsCopyOnlyTheSolidsRows_data();
+    void listingsCopyOnlyTheSolidsRows();
     void cutOffCellShowsItsWholeText();
 
     void shortcutsWorkFromAnyControl_data();
@@ -674,6 +679,76 @@ void ManipulacaoTest::copyPutsSelectedRowsOnTheClipboard()
     QTest::keyClick(form->Pontos, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(form->Pontos, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QApplication::clipboard()->text().count(u'\n'), 101);
+}
+
+// Ctrl+A, Ctrl+C copies the rows that list the solid, not the filler after
+// them; the menu says how many of the solid's rows the listing leaves out,
+// and gives them all as CSV. The listing keeps its 1000 rows as they are.
+void ManipulacaoTest::listingsCopyOnlyTheSolidsRows_data()
+{
+    QTest::addColumn<int>("pontos");
+    QTest::addColumn<QString>("copias");
+    QTest::addColumn<int>("vertices");
+    QTest::newRow("576 vertices") << 16 << "36" << 576;
+    QTest::newRow("1000 vertices") << 100 << "10" << 1000;
+    // Typed copies are taken unclamped until the field is left.
+    QTest::newRow("7200 vertices") << 100 << "72" << 7200;
+}
+
+void ManipulacaoTest::listingsCopyOnlyTheSolidsRows()
+{
+    QFETCH(int, pontos);
+    QFETCH(QString, copias);
+    QFETCH(int, vertices);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i < pontos; ++i)
+        Clica({ 30 + i, 10 + 2 * i });
+    form->Perfis->setText(copias);
+    form->BtGeraFaces->click();
+    form->GL1->grabFramebuffer();
+    QCOMPARE(form->Armazem.NumVertices, vertices);
+
+    const std::pair<TStringGrid*, int> listagens[]
+        = { { form->vert, vertices }, { form->Faces, form->Armazem.NumTriangulos } };
+    for (const auto& [grade, total] : listagens) {
+        const int listadas = std::min(total, 1000);
+        grade->setFocus();
+        QTest::keyClick(grade, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(grade, Qt::Key_C, Qt::ControlModifier);
+        const QStringList linhas = QApplication::clipboard()->text().split(u'\n', Qt::SkipEmptyParts);
+        QCOMPARE(linhas.size(), listadas);
+        QVERIFY(linhas.last().startsWith(QString::number(listadas - 1) + u'\t'));
+        for (const QString& linha : linhas)
+            QVERIFY2(!linha.split(u'\t').contains(QStringLiteral("-")), qPrintable(linha));
+        QCOMPARE(grade->RowCount(), 1001);
+        QCOMPARE(grade->Cells(0, 1000), QString("999"));
+
+        const QPoint ponto(40, 40);
+        QContextMenuEvent evento(QContextMenuEvent::Mouse, ponto, grade->viewport()->mapToGlobal(ponto));
+        QApplication::sendEvent(grade->viewport(), &evento);
+        QTRY_COMPARE(QApplication::activePopupWidget(), static_cast<QWidget*>(form->MenuListagem));
+        const QString resumo = form->LinhasNaoMostradas->text();
+        QVERIFY2(resumo.startsWith(QString::number(total) + u' '), qPrintable(resumo));
+        QVERIFY2(total > 1000 ? resumo.endsWith(QStringLiteral(", %1 não mostrados").arg(total - 1000))
+                              : resumo.endsWith(QStringLiteral(", todos na lista")),
+            qPrintable(resumo));
+        form->MenuListagem->close();
+
+        form->CopiarCsv->trigger();
+        const QString csv = QApplication::clipboard()->text();
+        const QStringList linhasCsv = csv.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(linhasCsv.size(), total + 1);
+        QVERIFY(linhasCsv.value(1).startsWith(QStringLiteral("0,")));
+        QVERIFY(linhasCsv.last().startsWith(QString::number(total - 1) + u','));
+
+        const QString arquivo = dir.filePath(QStringLiteral("lista.csv"));
+        form->EscolheCsv = [&arquivo] { return arquivo; };
+        form->SalvarCsv->trigger();
+        QFile salvo(arquivo);
+        QVERIFY(salvo.open(QIODevice::ReadOnly));
+        QCOMPARE(salvo.readAll(), csv.toUtf8());
+    }
 }
 
 void ManipulacaoTest::cutOffCellShowsItsWholeText()

@@ -91,3 +91,16 @@ QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir)
         return QString();
     return dialogo.selectedFiles().first();
 }
+
+QString EscolheArquivoCsv(QWidget* Pai)
+{
+    QFileDialog dialogo(Pai, QStringLiteral("Salvar como CSV"));
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setNameFilters(
+        { QStringLiteral("Planilhas CSV (*.csv)"), QStringLiteral("Todos os arquivos (*)") });
+    dialogo.setDefaultSuffix(QStringLiteral("csv"));
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return QString();
+    return dialogo.selectedFiles().first();
+}

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
-// The file dialogs of the 3D view's menu: choosing where a mesh goes (with
-// its format and whether to weld it) and choosing a profile file to open or
-// save. They are the window's default choosers; tests put functions of their
-// own in their place, so no modal dialog ever blocks a test.
+// The file dialogs of the 3D view's menu and the listings' menu: choosing
+// where a mesh goes (with its format and whether to weld it), choosing a
+// profile file to open or save, and where a listing's CSV goes. They are the window's default choosers; tests
+// put functions of their own in their place, so no modal dialog ever blocks a test.
 #pragma once
 
 #include "RovelFormatos.h"
@@ -30,3 +30,6 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai);
 // Asks for a profile file to open (Abrir) or to save. Empty when the user
 // cancels.
 QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir);
+
+// Asks where to save a listing as CSV. Empty when the user cancels.
+QString EscolheArquivoCsv(QWidget* Pai);

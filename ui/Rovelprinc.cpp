@@ -4,6 +4,7 @@
 #include "Aparencia.h"
 #include "EditorPerfil.h"
 #include "Formatacao.h"
+#include "RovelCsv.h"
 #include "RovelDesenho.h"
 #include "RovelMalha.h"
 #include "RovelPerfil.h"
@@ -15,8 +16,10 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -111,6 +114,7 @@ TForm1::TForm1(QWidget* Parent)
     });
     EscolheMalha = [this] { return EscolheArquivoMalha(this); };
     EscolhePerfil = [this](bool Abrir) { return EscolheArquivoPerfil(this, Abrir); };
+    EscolheCsv = [this] { return EscolheArquivoCsv(this); };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
@@ -209,7 +213,14 @@ void TForm1::CriaControles()
     for (TStringGrid* g : { Faces, vert }) {
         g->setFont(FonteSans(11));
         g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        g->setContextMenuPolicy(Qt::CustomContextMenu);
     }
+    MenuListagem = Nomeia(new QMenu(this), "MenuListagem");
+    LinhasNaoMostradas = Nomeia(MenuListagem->addAction(QString()), "LinhasNaoMostradas");
+    LinhasNaoMostradas->setEnabled(false);
+    MenuListagem->addSeparator();
+    CopiarCsv = Nomeia(MenuListagem->addAction(QStringLiteral("Copiar tudo como CSV")), "CopiarCsv");
+    SalvarCsv = Nomeia(MenuListagem->addAction(QStringLiteral("Salvar como CSV...")), "SalvarCsv");
 
     Inverte = Nomeia(new QCheckBox(QStringLiteral("Inverter Normais"), this), "Inverte");
     Inverte->setGeometry(488, 320, 113, 17);
@@ -260,6 +271,12 @@ void TForm1::LigaEventos()
     GL1->installEventFilter(this);
     for (QLineEdit* campo : findChildren<QLineEdit*>())
         campo->installEventFilter(this);
+    const auto abreMenuListagem = Protegido(&TForm1::ListagemMenuContexto);
+    for (TStringGrid* g : { vert, Faces })
+        connect(g, &QWidget::customContextMenuRequested, this,
+            [abreMenuListagem, g](const QPoint& Posicao) { abreMenuListagem(g, Posicao); });
+    connect(CopiarCsv, &QAction::triggered, this, Protegido(&TForm1::CopiarCsvClick));
+    connect(SalvarCsv, &QAction::triggered, this, Protegido(&TForm1::SalvarCsvClick));
     connect(ExportarMalha, &QAction::triggered, this, Protegido(&TForm1::ExportarMalhaClick));
     connect(SalvarPerfil, &QAction::triggered, this, Protegido(&TForm1::SalvarPerfilClick));
     connect(AbrirPerfil, &QAction::triggered, this, Protegido(&TForm1::AbrirPerfilClick));
@@ -311,6 +328,8 @@ void TForm1::FormCreate()
     }
     for (int r = 1; r <= NumPontosGrade; ++r)
         Pontos->SetCells(0, r, QString::number(r));
+    for (TStringGrid* g : { Faces, vert })
+        g->DefineLinhasDados(0);
     verticesListados.assign(NumLinhasGrade, {});
     facesListadas.assign(NumLinhasGrade, {});
     vert->DefineFonte([this](int Col, int Row) {
@@ -613,6 +632,8 @@ void TForm1::GeracaoDescartada()
             Faces->SetCells(c, r, traco);
             vert->SetCells(c, r, traco);
         }
+    Faces->DefineLinhasDados(0);
+    vert->DefineLinhasDados(0);
     nfaces->setText(QStringLiteral("0"));
     MostraStatus(QStringLiteral("Limpando..."));
     GL1->Invalidate();
@@ -772,7 +793,8 @@ void TForm1::GL1Paint()
 }
 
 // Both listings copy the first rows of the solid and leave the texts to the
-// grids, made for the rows shown; rows past the count keep what they listed.
+// grids, made for the rows shown; rows past the count keep what they listed,
+// and are left out when the listing is copied.
 void TForm1::mostravertices()
 {
     int32_t n = 0;
@@ -783,6 +805,7 @@ void TForm1::mostravertices()
         Armazem.LeVertice(i, v[0], v[1], v[2]);
     }
     vert->AdiaLinhas(linhas);
+    vert->DefineLinhasDados(linhas);
 }
 
 void TForm1::mostrafaces()
@@ -795,6 +818,7 @@ void TForm1::mostrafaces()
         Armazem.LeTriangulo(i, f[0], f[1], f[2]);
     }
     Faces->AdiaLinhas(linhas);
+    Faces->DefineLinhasDados(linhas);
 }
 
 void TForm1::AnguloDeVisaoChange()
@@ -1066,4 +1090,69 @@ void TForm1::AbrirPerfilClick()
                            : QStringLiteral("Perfil aberto: %1 pontos, %2 fora da área de desenho")
                                  .arg(pontos.size())
                                  .arg(fora));
+}
+
+// ---- The listings' menu --------------------------------------------------
+
+namespace {
+
+// The solid's rows of a listing: none until a solid is generated (or after
+// "Limpar", which leaves the old one in the store).
+int32_t LinhasDoSolido(const TSolido& Solido, bool Gerado, TListagem Listagem)
+{
+    if (!Gerado)
+        return 0;
+    return Listagem == TListagem::Vertices ? Solido.NumVertices : Solido.NumTriangulos;
+}
+
+} // namespace
+
+// The menu opens with a line that says how much of the solid the listing
+// leaves out: the listing itself keeps its 1000 rows and their texts.
+void TForm1::ListagemMenuContexto(TStringGrid* Grade, QPoint Posicao)
+{
+    listagemDoMenu = Grade;
+    const TListagem listagem = Grade == vert ? TListagem::Vertices : TListagem::Triangulos;
+    const int32_t n = LinhasDoSolido(Armazem, Editor->Gerado(), listagem);
+    const QString nome
+        = listagem == TListagem::Vertices ? QStringLiteral("vértices") : QStringLiteral("triângulos");
+    if (n == 0)
+        LinhasNaoMostradas->setText(QStringLiteral("Nenhum sólido gerado"));
+    else if (n <= NumLinhasGrade)
+        LinhasNaoMostradas->setText(QStringLiteral("%1 %2, todos na lista").arg(n).arg(nome));
+    else
+        LinhasNaoMostradas->setText(QStringLiteral("%1 %2: a lista mostra os %3 primeiros, %4 não mostrados")
+                                        .arg(n)
+                                        .arg(nome)
+                                        .arg(NumLinhasGrade)
+                                        .arg(n - NumLinhasGrade));
+    CopiarCsv->setEnabled(n > 0);
+    SalvarCsv->setEnabled(n > 0);
+    MenuListagem->popup(Grade->viewport()->mapToGlobal(Posicao));
+}
+
+void TForm1::CopiarCsvClick()
+{
+    const TListagem listagem = listagemDoMenu == vert ? TListagem::Vertices : TListagem::Triangulos;
+    if (LinhasDoSolido(Armazem, Editor->Gerado(), listagem) == 0)
+        return;
+    QGuiApplication::clipboard()->setText(TextoCsv(Armazem, listagem));
+    MostraStatus(QStringLiteral("Lista copiada como CSV"));
+}
+
+void TForm1::SalvarCsvClick()
+{
+    const TListagem listagem = listagemDoMenu == vert ? TListagem::Vertices : TListagem::Triangulos;
+    if (LinhasDoSolido(Armazem, Editor->Gerado(), listagem) == 0)
+        return;
+    const QString arquivo = EscolheCsv();
+    if (arquivo.isEmpty())
+        return;
+    try {
+        GravaCsv(arquivo, Armazem, listagem);
+    } catch (const EErroArquivo& e) {
+        MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
+        return;
+    }
+    MostraStatus(QStringLiteral("Lista salva em \"%1\"").arg(QFileInfo(arquivo).fileName()));
 }

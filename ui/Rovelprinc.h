@@ -53,6 +53,7 @@ using TFuncaoMensagem = std::function<void(TTipoMensagem Tipo, const QString& Te
 // The file choosers of the 3D view's menu (see DialogosArquivo.h).
 using TFuncaoEscolheMalha = std::function<std::optional<TEscolhaMalha>()>;
 using TFuncaoEscolhePerfil = std::function<QString(bool Abrir)>;
+using TFuncaoEscolheCsv = std::function<QString()>;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -65,6 +66,7 @@ public:
     // Ask for the files of the 3D view's menu; tests replace them too.
     TFuncaoEscolheMalha EscolheMalha;
     TFuncaoEscolhePerfil EscolhePerfil;
+    TFuncaoEscolheCsv EscolheCsv;
 
     // The drawn profile, its edits and their undo stack, and whether a solid
     // has been generated from it (then the view draws it and edits regenerate it).
@@ -103,6 +105,11 @@ public:
     // Undo and redo of profile changes (the editor's stack); the actions work
     // from anywhere in the window, as do the menu's file commands.
     QAction *Desfazer, *Refazer;
+    // The menu of the vertex and triangle listings (the right button): how
+    // many of the solid's rows the listing leaves out, and the whole list as
+    // CSV, which the listing's 1000 rows cannot hold.
+    QMenu* MenuListagem;
+    QAction *LinhasNaoMostradas, *CopiarCsv, *SalvarCsv;
 
     // Drawing area (profile).
     void Image1MouseDown(int X, int Y);
@@ -146,6 +153,11 @@ public:
     void SalvarPerfilClick();
     void AbrirPerfilClick();
     void SombreamentoSuaveClick();
+
+    // The listings' menu, opened on Grade (vert or Faces).
+    void ListagemMenuContexto(TStringGrid* Grade, QPoint Posicao);
+    void CopiarCsvClick();
+    void SalvarCsvClick();
 
     // The window at its starting size; it may grow, never shrink below it.
     static constexpr int LarguraInicial = 633;
@@ -219,4 +231,6 @@ private:
     // and formats nothing off screen.
     std::vector<std::array<double, 3>> verticesListados;
     std::vector<std::array<int32_t, 3>> facesListadas;
+    // The listing MenuListagem was last opened on.
+    TStringGrid* listagemDoMenu = nullptr;
 };

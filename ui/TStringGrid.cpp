@@ -239,7 +239,8 @@ void TStringGrid::SelecionaLinhas(int De, int Ate)
 QString TStringGrid::TextoSelecionado() const
 {
     QString texto;
-    for (int r = PrimeiraLinhaSelecionada(); r <= UltimaLinhaSelecionada(); ++r) {
+    const int ultima = std::min(UltimaLinhaSelecionada(), LinhasDados());
+    for (int r = PrimeiraLinhaSelecionada(); r <= ultima; ++r) {
         for (int c = 0; c < colCount; ++c) {
             if (c > 0)
                 texto += u'\t';

@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <vector>
 
 class TStringGrid : public QAbstractScrollArea {
@@ -71,7 +72,12 @@ public:
     int UltimaLinhaSelecionada() const { return std::max(ancora, row); }
     // Selects data rows De to Ate (clamped), the cell in column Col() of Ate current.
     void SelecionaLinhas(int De, int Ate);
-    // The selected rows, every column, as tab-separated lines ending in '\n'.
+    // Data rows 1 to N hold data; the rows after them hold filler, which
+    // is shown but never copied. All rows hold data until this is called.
+    void DefineLinhasDados(int N) { linhasDados = std::max(N, 0); }
+    int LinhasDados() const { return std::min(linhasDados, rowCount - 1); }
+    // The selected rows that hold data, every column, as tab-separated lines
+    // ending in '\n'.
     QString TextoSelecionado() const;
     // The data cell at a point of the viewport: (column, row), or (-1, -1).
     QPoint CelulaEm(const QPoint& Ponto) const;
@@ -106,6 +112,7 @@ private:
     int col = 1;
     int row = 1;
     int ancora = 1;
+    int linhasDados = std::numeric_limits<int>::max();
     // Row-major, rowCount x colCount. A deferred cell's text is made on its
     // first read, so reading is logically const.
     mutable std::vector<QString> celulas;
