@@ -260,7 +260,8 @@ const TOpcao* OpcaoDeNome(std::string_view Nome)
 // Qt takes each of them with one hyphen or two ("-style fusion", "--style=fusion").
 constexpr std::string_view OpcoesQt[] = { "style", "stylesheet", "widgetcount", "reverse", "qmljsdebugger",
     "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "session", "display", "geometry", "title", "icon" };
+    "qwindowtitle", "session", "display", "geometry", "title", "icon", "name", "visual", "ncols", "cmap",
+    "im", "inputstyle", "nograb", "dograb", "sync" };
 
 // An argument that starts with "--" and names neither one of our options nor
 // one of Qt's: a mistake whatever the mode, so batch mode reports it, rather
