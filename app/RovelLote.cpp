@@ -46,12 +46,13 @@ namespace {
 constexpr int SaidaFalhaGravacao = 1;
 constexpr int SaidaEntradaInvalida = 2;
 
-constexpr const char* AjudaInicio = R"(Uso: rovel [opções do Qt]
+constexpr const char* AjudaInicio = R"(Uso: rovel [opções do Qt] [PERFIL]
        rovel --perfil ARQUIVO [opções]
 
 Sem argumentos, ou só com as opções padrão do Qt (como -style fusion), abre
-a janela do Rovel. Com as opções abaixo, trabalha sem janela: lê um perfil,
-gera o sólido de revolução e grava-o.
+a janela do Rovel. Dado um arquivo PERFIL (um só), a janela abre com ele,
+como "Abrir perfil..." no menu da vista 3D. Com as opções abaixo, trabalha
+sem janela: lê um perfil, gera o sólido de revolução e grava-o.
 
 )";
 
@@ -258,10 +259,21 @@ const TOpcao* OpcaoDeNome(std::string_view Nome)
 // the arguments before the window sees them: QApplication's and
 // QGuiApplication's documented ones and the X11 aliases of the xcb platform.
 // Qt takes each of them with one hyphen or two ("-style fusion", "--style=fusion").
-constexpr std::string_view OpcoesQt[] = { "style", "stylesheet", "widgetcount", "reverse", "qmljsdebugger",
-    "platform", "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry", "qwindowicon",
-    "qwindowtitle", "session", "display", "geometry", "title", "icon", "name", "visual", "ncols", "cmap",
-    "im", "inputstyle", "nograb", "dograb", "sync" };
+// OpcoesQtComValor are those that take the next argument as their value
+// unless given as "-opção=valor" (qmljsdebugger takes one only after '=').
+constexpr std::string_view OpcoesQtComValor[] = { "style", "stylesheet", "platform", "platformpluginpath",
+    "platformtheme", "plugin", "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display",
+    "geometry", "title", "icon", "name", "visual", "ncols", "im", "inputstyle" };
+constexpr std::string_view OpcoesQtSemValor[]
+    = { "widgetcount", "reverse", "qmljsdebugger", "cmap", "nograb", "dograb", "sync" };
+
+bool OpcaoQt(std::string_view Nome)
+{
+    return std::find(std::begin(OpcoesQtComValor), std::end(OpcoesQtComValor), Nome)
+        != std::end(OpcoesQtComValor)
+        || std::find(std::begin(OpcoesQtSemValor), std::end(OpcoesQtSemValor), Nome)
+        != std::end(OpcoesQtSemValor);
+}
 
 // An argument that starts with "--" and names neither one of our options nor
 // one of Qt's: a mistake whatever the mode, so batch mode reports it, rather
@@ -272,8 +284,7 @@ bool OpcaoDesconhecida(std::string_view Arg)
         return false;
     // With no '=', find gives npos and the name runs to the end.
     const std::string_view nome = Arg.substr(2, Arg.find('=') - 2);
-    return !OpcaoDeNome(nome)
-        && std::find(std::begin(OpcoesQt), std::end(OpcoesQt), nome) == std::end(OpcoesQt);
+    return !OpcaoDeNome(nome) && !OpcaoQt(nome);
 }
 
 // The options given, by name, with their values (the last one given wins).
@@ -837,6 +848,32 @@ bool PedeLote(int argc, char* argv[])
             return true;
     }
     return false;
+}
+
+int ConfereArquivosJanela(int argc, char* argv[])
+{
+    QStringList arquivos;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg(argv[i]);
+        if (!arg.starts_with("-")) {
+            arquivos << QString::fromLocal8Bit(argv[i]);
+            continue;
+        }
+        const std::size_t inicio = arg.starts_with("--") ? 2 : 1;
+        const bool comValor
+            = std::find(std::begin(OpcoesQtComValor), std::end(OpcoesQtComValor), arg.substr(inicio))
+            != std::end(OpcoesQtComValor);
+        if (comValor)
+            ++i;
+    }
+    if (arquivos.size() <= 1)
+        return 0;
+    for (QString& a : arquivos)
+        a = QLatin1Char('"') + a + QLatin1Char('"');
+    return Erro(SaidaEntradaInvalida,
+        QStringLiteral("a janela abre um perfil de cada vez, e foram dados %1: %2")
+            .arg(arquivos.size())
+            .arg(arquivos.join(QStringLiteral(", "))));
 }
 
 int ExecutaLote(int argc, char* argv[])

@@ -20,3 +20,8 @@ int ExecutaLote(int argc, char* argv[]);
 // nor Qt's, which batch mode refuses (status 2) with or without a display.
 // Others are Qt's.
 bool PedeLote(int argc, char* argv[]);
+
+// The window opens at most one profile file, the one argument that is neither
+// an option nor the value of one of Qt's. With more, says so and returns
+// status 2, before any display is needed; otherwise returns 0.
+int ConfereArquivosJanela(int argc, char* argv[]);

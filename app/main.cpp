@@ -2,7 +2,8 @@
 // The program main. With arguments the program runs in batch mode, with no
 // window and no display (RovelLote.cpp). Without, the GL surface format
 // first, then the application, the main window (which creates the hidden
-// About box) and the event loop.
+// About box), the profile file named on the command line if there is one,
+// and the event loop.
 // "With arguments": with batch mode's own options, or a mistyped option that
 // batch mode refuses before any display is needed (PedeLote); Qt's (-style,
 // --platform, ...) go to the application. Without the window: main_lote.cpp.
@@ -12,6 +13,7 @@
 #include "Traducao.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,8 @@ int main(int argc, char* argv[])
     PreparaProcesso();
     if (PedeLote(argc, argv))
         return ExecutaLote(argc, argv);
+    if (const int estado = ConfereArquivosJanela(argc, argv))
+        return estado;
     if (!TemTela()) {
         std::fputs("rovel: nenhuma tela disponível (DISPLAY não definido); "
                    "o Rovel precisa de uma sessão gráfica.\n",
@@ -45,14 +49,24 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Rovel"));
     QApplication::setApplicationVersion(QStringLiteral(ROVEL_VERSAO));
-    // Qt has taken its options; what is left is neither Qt's nor batch mode's.
-    if (app.arguments().size() > 1) {
-        std::fprintf(stderr, "rovel: opção desconhecida: %s (rovel --help mostra as opções)\n",
-            app.arguments().at(1).toLocal8Bit().constData());
-        return 2;
-    }
+    // Qt has taken its options; what is left is a profile file, or an option
+    // neither Qt's nor batch mode's.
+    const QStringList resto = app.arguments().mid(1);
+    for (const QString& arg : resto)
+        if (arg.startsWith(QLatin1Char('-'))) {
+            std::fprintf(stderr, "rovel: opção desconhecida: %s (rovel --help mostra as opções)\n",
+                arg.toLocal8Bit().constData());
+            return 2;
+        }
+    if (const int estado = ConfereArquivosJanela(argc, argv))
+        return estado;
     CarregaTraducoesQt();
     TForm1 Form1;
     Form1.show();
+    // Opened once the event loop runs, so that a message box about a bad
+    // file shows over the window, as it does for "Abrir perfil...".
+    if (!resto.isEmpty())
+        QTimer::singleShot(
+            0, &Form1, [&Form1, arquivo = resto.front()] { Form1.AbreArquivoPerfil(arquivo); });
     return app.exec();
 }

@@ -108,7 +108,8 @@ TEST_F(Lote, QtOptionsGoToTheWindow)
 #else
     for (const QStringList& argumentos : { QStringList { "-style", "fusion" },
              QStringList { "-session", "x" }, QStringList { "--style=fusion" }, QStringList { "-reverse" },
-             QStringList { "--platform", "xcb" }, QStringList { "--qwindowtitle", "x" } }) {
+             QStringList { "--platform", "xcb" }, QStringList { "--qwindowtitle", "x" },
+             QStringList { "perfil.txt" }, QStringList { "-style", "fusion", "perfil.txt" } }) {
         const TResultado r = Executa(argumentos);
         EXPECT_EQ(r.codigo, 1) << argumentos.join(' ').toStdString();
         EXPECT_TRUE(r.erro.contains("nenhuma tela")) << r.erro.toStdString();
@@ -148,6 +149,33 @@ TEST_F(Lote, UnknownOptionIsRefusedWithOrWithoutADisplay)
             EXPECT_EQ(r.saida, "") << caso;
             EXPECT_EQ(Arquivos(), QStringList()) << caso;
         }
+}
+
+// The window opens one profile file; named with more, the program says so
+// and stops, display or not, whatever Qt's options stand between them (the
+// value of one of Qt's is not a file).
+TEST_F(Lote, WindowRefusesMoreThanOneProfile)
+{
+#ifndef ROVEL_JANELA
+    GTEST_SKIP() << "built without the window";
+#else
+    Grava("a.txt", "0 100\n60 0\n0 -100\n");
+    Grava("b.txt", "0 100\n60 0\n0 -100\n");
+    const QStringList antes = Arquivos();
+    for (const QStringList& ambiente : { QStringList {}, QStringList { "QT_QPA_PLATFORM=offscreen" } })
+        for (const QStringList& argumentos :
+            { QStringList { "a.txt", "b.txt" }, QStringList { "-style", "fusion", "a.txt", "b.txt" },
+                QStringList { "a.txt", "-reverse", "b.txt" }, QStringList { "a.txt", "b.txt", "c.txt" } }) {
+            const TResultado r = Executa({ .Argumentos = argumentos, .Ambiente = ambiente });
+            const std::string caso = (ambiente + argumentos).join(' ').toStdString();
+            EXPECT_EQ(r.codigo, 2) << caso;
+            EXPECT_TRUE(r.erro.startsWith("rovel: a janela abre um perfil de cada vez"))
+                << caso << ": " << r.erro.toStdString();
+            EXPECT_TRUE(r.erro.contains("\"a.txt\", \"b.txt\"")) << caso << ": " << r.erro.toStdString();
+            EXPECT_EQ(r.saida, "") << caso;
+            EXPECT_EQ(Arquivos(), antes) << caso;
+        }
+#endif
 }
 
 // The up axis and the scale of each format, and both options over them.

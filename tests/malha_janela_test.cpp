@@ -22,10 +22,13 @@
 #include <QFileDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUndoStack>
+#include <QUrl>
 #include <QtTest>
 
 #include <cstring>
@@ -64,6 +67,12 @@ private slots:
     void badProfileFileNamesTheLine();
     void openDialogTakesANameWithoutADot();
     void pointsOutsideTheAreaAreCounted();
+    void profileFromOutsideOpensAsFromTheMenu_data();
+    void profileFromOutsideOpensAsFromTheMenu();
+    void badFileFromOutsideShowsTheMenusError_data();
+    void badFileFromOutsideShowsTheMenusError();
+    void dropOtherThanOneLocalFileChangesNothing_data();
+    void dropOtherThanOneLocalFileChangesNothing();
     void memoryRunningOutInACommandKeepsTheDrawing();
     void smoothShadingChangesTheLightNotTheShape();
     void solidTooLargeForArraysIsDrawnAndSaysSo();
@@ -98,6 +107,31 @@ private:
         QFile f(dir.filePath(Nome));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(Conteudo);
+    }
+    // Opens Arquivo as the program does from outside the menu: "linha" as
+    // main() does with the file named on the command line, "solta" as a
+    // drop of its URL on the 3D view. Returns whether the window took the drop.
+    bool AbreDeFora(const QByteArray& Via, const QString& Arquivo)
+    {
+        if (Via == "linha") {
+            form->AbreArquivoPerfil(Arquivo);
+            return true;
+        }
+        QMimeData dados;
+        dados.setUrls({ QUrl::fromLocalFile(dir.filePath(Arquivo)) });
+        return Solta(dados);
+    }
+    // Drags Dados onto the 3D view and drops them there: whether the window
+    // took them, at the drag's entry and at the drop.
+    bool Solta(const QMimeData& Dados)
+    {
+        const QPoint lugar = form->GL1->geometry().center();
+        const Qt::DropActions acoes = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent entra(lugar, acoes, &Dados, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &entra);
+        QDropEvent solta(QPointF(lugar), acoes, &Dados, Qt::LeftButton, {});
+        QApplication::sendEvent(form.get(), &solta);
+        return entra.isAccepted() && solta.isAccepted();
     }
     QStringList Pontos() const
     {
@@ -533,6 +567,119 @@ void MalhaJanelaTest::solidTooLargeForArraysIsDrawnAndSaysSo()
             "Sólido grande demais para a memória: desenho direto, mais lento e sem sombreamento suave"));
     form->SombreamentoSuave->trigger();
     QCOMPARE(form->GL1->grabFramebuffer(), semArranjos);
+}
+
+// A file named on the command line (relative to the working folder) or
+// dropped on the window gives what "Abrir perfil..." gives for it: the same
+// points, status text and undo step, with no dialog asked for.
+void MalhaJanelaTest::profileFromOutsideOpensAsFromTheMenu_data()
+{
+    QTest::addColumn<QByteArray>("via");
+    QTest::newRow("command line") << QByteArray("linha");
+    QTest::newRow("dropped") << QByteArray("solta");
+}
+
+void MalhaJanelaTest::profileFromOutsideOpensAsFromTheMenu()
+{
+    QFETCH(QByteArray, via);
+    Grava("fora.rovel", "0 100\n500 0\n60 -50\n0 -100\n");
+    Clica(100, 100);
+    arquivoPerfil = dir.filePath("fora.rovel");
+    form->AbrirPerfil->trigger();
+    const QStringList grade = Pontos();
+    const QString status = form->Status->currentMessage();
+    const QString passo = form->Editor->PilhaDesfazer()->undoText();
+    form->Desfazer->trigger();
+    QCOMPARE(Pontos(), QStringList { "100 42" });
+    perfisPedidos.clear();
+
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    const bool aceito = AbreDeFora(via, QStringLiteral("fora.rovel"));
+    QDir::setCurrent(antes);
+    QVERIFY(aceito);
+    QCOMPARE(mensagens.size(), 0);
+    QCOMPARE(perfisPedidos, QList<bool> {});
+    QCOMPARE(Pontos(), grade);
+    QCOMPARE(form->Status->currentMessage(), status);
+    QCOMPARE(form->Editor->PilhaDesfazer()->undoText(), passo);
+    form->Desfazer->trigger();
+    QCOMPARE(Pontos(), QStringList { "100 42" });
+}
+
+// A file that cannot be read shows the menu's error box, word for word, and
+// leaves the drawing as it was. A name that looks like one of Qt's resources
+// is a file of the working folder, like any other.
+void MalhaJanelaTest::badFileFromOutsideShowsTheMenusError_data()
+{
+    QTest::addColumn<QByteArray>("via");
+    QTest::addColumn<QString>("arquivo");
+    QTest::newRow("command line, missing") << QByteArray("linha") << "falta.txt";
+    QTest::newRow("command line, bad line") << QByteArray("linha") << "ruim.txt";
+    QTest::newRow("command line, resource-like name") << QByteArray("linha") << ":/rovel/icones/16.png";
+    QTest::newRow("dropped, bad line") << QByteArray("solta") << "ruim.txt";
+}
+
+void MalhaJanelaTest::badFileFromOutsideShowsTheMenusError()
+{
+    QFETCH(QByteArray, via);
+    QFETCH(QString, arquivo);
+    Grava("ruim.txt", "1 2\n3\n");
+    Clica(100, 100);
+    arquivoPerfil = dir.path() + '/' + arquivo;
+    form->AbrirPerfil->trigger();
+    QCOMPARE(mensagens.size(), 1);
+    const TMensagemVista doMenu = mensagens.takeFirst();
+    QCOMPARE(doMenu.tipo, TTipoMensagem::Erro);
+
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir.path()));
+    AbreDeFora(via, arquivo);
+    QDir::setCurrent(antes);
+    QCOMPARE(mensagens.size(), 1);
+    QCOMPARE(mensagens[0].tipo, TTipoMensagem::Erro);
+    QCOMPARE(mensagens[0].texto, doMenu.texto);
+    QCOMPARE(Pontos(), QStringList { "100 42" });
+}
+
+// Several files, a URL that is not a file of this computer, and text are
+// refused at the drag and at the drop, with a word in the status bar and
+// nothing else.
+void MalhaJanelaTest::dropOtherThanOneLocalFileChangesNothing_data()
+{
+    QTest::addColumn<QList<QUrl>>("urls");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("status");
+    const QString local = QDir::temp().filePath("perfil.txt");
+    const QString deFora = QStringLiteral("Só se abrem perfis guardados neste computador");
+    QTest::newRow("two local files") << QList<QUrl> { QUrl::fromLocalFile(local), QUrl::fromLocalFile(local) }
+                                     << QString() << "Solte um só arquivo de perfil de cada vez";
+    QTest::newRow("web address") << QList<QUrl> { QUrl("https://example.org/perfil.txt") } << QString()
+                                 << deFora;
+    QTest::newRow("file on another host")
+        << QList<QUrl> { QUrl("file://outro/tmp/perfil.txt") } << QString() << deFora;
+    QTest::newRow("resource") << QList<QUrl> { QUrl("qrc:/rovel/icones/16.png") } << QString() << deFora;
+    QTest::newRow("text") << QList<QUrl> {} << local << "Para abrir um perfil, solte aqui o seu arquivo";
+}
+
+void MalhaJanelaTest::dropOtherThanOneLocalFileChangesNothing()
+{
+    QFETCH(QList<QUrl>, urls);
+    QFETCH(QString, texto);
+    QFETCH(QString, status);
+    QVERIFY(form->acceptDrops());
+    Grava("perfil.txt", "0 100\n60 0\n0 -100\n");
+    Clica(100, 100);
+    QMimeData dados;
+    if (!urls.isEmpty())
+        dados.setUrls(urls);
+    if (!texto.isEmpty())
+        dados.setText(texto);
+    QVERIFY(!Solta(dados));
+    QCOMPARE(mensagens.size(), 0);
+    QCOMPARE(Pontos(), QStringList { "100 42" });
+    QCOMPARE(form->Status->currentMessage(), status);
+    QCOMPARE(form->Editor->PilhaDesfazer()->count(), 1);
 }
 
 QTEST_MAIN(MalhaJanelaTest)

@@ -17,6 +17,9 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -25,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -32,6 +36,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QUndoStack>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -269,6 +274,9 @@ void TForm1::LigaEventos()
     connect(GL1, &TOGLView::OnDuploClique, this, Protegido(&TForm1::GL1DuploClique));
     connect(GL1, &TOGLView::OnTecla, this, Protegido(&TForm1::GL1Tecla));
     GL1->installEventFilter(this);
+    // A profile file dropped anywhere on the window (see dropEvent); the
+    // edit fields keep taking dropped text themselves.
+    setAcceptDrops(true);
     for (QLineEdit* campo : findChildren<QLineEdit*>())
         campo->installEventFilter(this);
     const auto abreMenuListagem = Protegido(&TForm1::ListagemMenuContexto);
@@ -463,6 +471,76 @@ bool TForm1::eventFilter(QObject* Objeto, QEvent* Evento)
             }
     }
     return QWidget::eventFilter(Objeto, Evento);
+}
+
+namespace {
+
+// The one local file a drag carries, or empty with why the drop is refused in
+// Recusa: several files, a URL of another scheme or another machine (the
+// program reads only files it can open here), or no file at all (text).
+QString ArquivoDoArrasto(const QMimeData* Dados, QString* Recusa)
+{
+    const QList<QUrl> urls = Dados->hasUrls() ? Dados->urls() : QList<QUrl>();
+    if (urls.isEmpty()) {
+        *Recusa = QStringLiteral("Para abrir um perfil, solte aqui o seu arquivo");
+        return QString();
+    }
+    if (urls.size() > 1) {
+        *Recusa = QStringLiteral("Solte um só arquivo de perfil de cada vez");
+        return QString();
+    }
+    const QUrl& url = urls.front();
+    const bool local = url.isLocalFile() && (url.host().isEmpty() || url.host() == QLatin1String("localhost"))
+        && url.toLocalFile().startsWith(QLatin1Char('/'));
+    if (!local) {
+        *Recusa = QStringLiteral("Só se abrem perfis guardados neste computador");
+        return QString();
+    }
+    return url.toLocalFile();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* Evento)
+{
+    QString recusa;
+    if (ArquivoDoArrasto(Evento->mimeData(), &recusa).isEmpty()) {
+        MostraStatus(recusa);
+        Evento->ignore();
+        return;
+    }
+    Evento->setDropAction(Qt::CopyAction);
+    Evento->accept();
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent* Evento)
+{
+    QString recusa;
+    if (ArquivoDoArrasto(Evento->mimeData(), &recusa).isEmpty()) {
+        Evento->ignore();
+        return;
+    }
+    Evento->setDropAction(Qt::CopyAction);
+    Evento->accept();
+}
+
+void TForm1::dropEvent(QDropEvent* Evento)
+{
+    QString recusa;
+    const QString arquivo = ArquivoDoArrasto(Evento->mimeData(), &recusa);
+    if (arquivo.isEmpty()) {
+        MostraStatus(recusa);
+        Evento->ignore();
+        return;
+    }
+    // Taken as a copy: the source keeps its file whatever it offered.
+    Evento->setDropAction(Qt::CopyAction);
+    Evento->accept();
+    try {
+        AbreArquivoPerfil(arquivo);
+    } catch (const std::bad_alloc&) {
+        MemoriaEsgotada();
+    }
 }
 
 void TForm1::FormShow()
@@ -1058,16 +1136,25 @@ void TForm1::SalvarPerfilClick()
     MostraStatus(QStringLiteral("Perfil salvo em \"%1\"").arg(QFileInfo(arquivo).fileName()));
 }
 
+void TForm1::AbrirPerfilClick()
+{
+    const QString arquivo = EscolhePerfil(true);
+    if (!arquivo.isEmpty())
+        AbreArquivoPerfil(arquivo);
+}
+
 // Replaces the drawn profile with the points of a file, drawn and listed as
 // clicks at those points would be. The window holds MaxPontosPerfil points:
 // reading stops at the point after them, the profile is refused and the
 // drawing left as it was. Points outside the drawing area are taken (the
 // area's canvas clips them), and the status bar says how many there are.
-void TForm1::AbrirPerfilClick()
+void TForm1::AbreArquivoPerfil(const QString& Arquivo)
 {
-    const QString arquivo = EscolhePerfil(true);
-    if (arquivo.isEmpty())
-        return;
+    // A name from the command line is a path in the file system, relative to
+    // the working folder: never one of Qt's resources (":/..."), which QFile
+    // would read from inside the program.
+    const QString arquivo
+        = Arquivo.startsWith(QLatin1Char('/')) ? Arquivo : QDir::currentPath() + QLatin1Char('/') + Arquivo;
     std::vector<TPontoPerfil> pontos;
     try {
         pontos = LePerfil(arquivo, MaxPontosPerfil);

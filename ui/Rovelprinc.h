@@ -152,6 +152,10 @@ public:
     void ExportarMalhaClick();
     void SalvarPerfilClick();
     void AbrirPerfilClick();
+    // Opens a profile file as "Abrir perfil..." does after its dialog: the
+    // program's command line and a file dropped on the window come here.
+    // Arquivo is a path, absolute or relative to the working folder.
+    void AbreArquivoPerfil(const QString& Arquivo);
     void SombreamentoSuaveClick();
 
     // The listings' menu, opened on Grade (vert or Faces).
@@ -169,6 +173,11 @@ protected:
     void resizeEvent(QResizeEvent* Evento) override;
     void paintEvent(QPaintEvent* Evento) override;
     bool eventFilter(QObject* Objeto, QEvent* Evento) override;
+    // One local file dropped on the window is opened as a profile; any other
+    // drop is refused with a word in the status bar.
+    void dragEnterEvent(QDragEnterEvent* Evento) override;
+    void dragMoveEvent(QDragMoveEvent* Evento) override;
+    void dropEvent(QDropEvent* Evento) override;
 
 private:
     void CriaControles();
