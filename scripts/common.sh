@@ -38,6 +38,11 @@ ROVEL_TEST_PACKAGES=(
   hyperfine time
   # The man page test, and the checks of the Debian package.
   groff-base desktop-file-utils appstream lintian
+  # The package's profile type, as the desktop would see it: xmllint for its
+  # XML, update-mime-database to build a MIME database from it, and xdg-mime
+  # to ask that database for a file's type (with no desktop session, xdg-mime
+  # asks mimetype, from libfile-mimeinfo-perl: file alone reads no database).
+  libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
 )
 
 # Installs whatever of the given packages is missing: with sudo for a desktop
@@ -86,15 +91,24 @@ rovel_package() {
 }
 
 # rovel_check_package DEB: lintian with no error, and the desktop entry and
-# the metainfo in it valid; the installed program reports its version.
+# the metainfo in it valid; a profile file is of the package's own type once
+# the MIME database is built from the package alone; the installed program
+# reports its version.
 rovel_check_package() {
-  local deb="$1" tmp
+  local deb="$1" tmp tipo
   [ -f "$deb" ] || { echo "rovel_check_package: no package: '$deb'" >&2; return 1; }
   lintian --fail-on error --info "$deb"
   tmp="$(mktemp -d)"
   dpkg-deb -x "$deb" "$tmp"
   desktop-file-validate "$tmp"/usr/share/applications/*.desktop
   appstreamcli validate --no-net "$tmp"/usr/share/metainfo/*.metainfo.xml
+  xmllint --noout "$tmp"/usr/share/mime/packages/*.xml
+  XDG_DATA_DIRS="$tmp/usr/share:/usr/share" update-mime-database "$tmp/usr/share/mime"
+  printf '0 100\n60 0\n0 -100\n' >"$tmp/perfil.rovel"
+  tipo="$(XDG_DATA_HOME="$tmp/home" XDG_DATA_DIRS="$tmp/usr/share:/usr/share" \
+    xdg-mime query filetype "$tmp/perfil.rovel")"
+  [ "$tipo" = application/x-rovel-perfil ] \
+    || { echo "rovel_check_package: perfil.rovel is '$tipo', not application/x-rovel-perfil" >&2; return 1; }
   "$tmp/usr/bin/rovel" --version
   rm -rf "$tmp"
 }

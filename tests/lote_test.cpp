@@ -99,8 +99,8 @@ TEST_F(Lote, VersionIsTheProjects)
 }
 
 // Batch mode is chosen by its own options, not by there being arguments: Qt's
-// standard options go to the window, which with no display says so (status 1)
-// where batch mode would have refused them (status 2).
+// standard options and a profile file go to the window, which with no display
+// says so (status 1) where batch mode would have refused them (status 2).
 TEST_F(Lote, QtOptionsGoToTheWindow)
 {
 #ifndef ROVEL_JANELA

@@ -66,6 +66,8 @@ private slots:
     void profileTooLongForTheWindowChangesNothing();
     void badProfileFileNamesTheLine();
     void openDialogTakesANameWithoutADot();
+    void profileDialogsOfferOurSuffixAndText_data();
+    void profileDialogsOfferOurSuffixAndText();
     void pointsOutsideTheAreaAreCounted();
     void profileFromOutsideOpensAsFromTheMenu_data();
     void profileFromOutsideOpensAsFromTheMenu();
@@ -482,6 +484,62 @@ void MalhaJanelaTest::openDialogTakesANameWithoutADot()
             }
     });
     QCOMPARE(EscolheArquivoPerfil(form.get(), true), dir.filePath("perfil"));
+}
+
+// The profile choosers answered as a user would: saving, a name without a
+// dot gets the suffix of the file type shown, ".rovel" first; a ".txt"
+// typed or chosen stays; opening, the first type shows both.
+void MalhaJanelaTest::profileDialogsOfferOurSuffixAndText_data()
+{
+    QTest::addColumn<bool>("abrir");
+    QTest::addColumn<int>("tipo");
+    QTest::addColumn<QString>("nome");
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QStringList>("filtros");
+    const QStringList salvar { "Perfis do Rovel (*.rovel)", "Perfis em texto (*.txt)",
+        "Todos os arquivos (*)" };
+    QTest::newRow("save, default type") << false << 0 << "vaso"
+                                        << "vaso.rovel" << salvar;
+    QTest::newRow("save, text type") << false << 1 << "vaso"
+                                     << "vaso.txt" << salvar;
+    QTest::newRow("save, text type and back") << false << -1 << "vaso"
+                                              << "vaso.rovel" << salvar;
+    QTest::newRow("save, typed .txt") << false << 0 << "vaso.txt"
+                                      << "vaso.txt" << salvar;
+    QTest::newRow("open, a .txt") << true << 0 << "velho.txt"
+                                  << "velho.txt" << (QStringList { "Perfis (*.rovel *.txt)" } + salvar);
+}
+
+void MalhaJanelaTest::profileDialogsOfferOurSuffixAndText()
+{
+    QFETCH(bool, abrir);
+    QFETCH(int, tipo);
+    QFETCH(QString, nome);
+    QFETCH(QString, arquivo);
+    QFETCH(QStringList, filtros);
+    Grava("velho.txt", "0 100\n60 0\n0 -100\n");
+    QStringList vistos;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                vistos = d->nameFilters();
+                auto* tipos = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+                // -1: the text type, then the first again.
+                for (const int t : tipo < 0 ? QList<int> { 1, 0 } : QList<int> { tipo })
+                    if (tipos) {
+                        tipos->setCurrentIndex(t);
+                        emit tipos->activated(t);
+                        emit tipos->textActivated(tipos->itemText(t));
+                    }
+                d->setDirectory(dir.path());
+                d->selectFile(nome);
+                static_cast<QDialog*>(d)->accept();
+                if (d->isVisible())
+                    d->reject();
+            }
+    });
+    QCOMPARE(EscolheArquivoPerfil(form.get(), abrir), dir.filePath(arquivo));
+    QCOMPARE(vistos, filtros);
 }
 
 // Points a file puts outside the drawing area are taken, and counted in the

@@ -82,11 +82,24 @@ QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir)
     QFileDialog dialogo(Pai, Abrir ? QStringLiteral("Abrir perfil") : QStringLiteral("Salvar perfil"));
     dialogo.setAcceptMode(Abrir ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialogo.setFileMode(Abrir ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialogo.setNameFilters({ QStringLiteral("Perfis (*.txt)"), QStringLiteral("Todos os arquivos (*)") });
-    // Saving, a name typed without a dot gets ".txt"; opening, the file is
-    // taken by the name it has (the suffix would name one that is not there).
-    if (!Abrir)
-        dialogo.setDefaultSuffix(QStringLiteral("txt"));
+    // Profiles are text either way: ".rovel" is the suffix the desktop knows
+    // as ours (dist/io.github.rovel.rovel.xml), ".txt" the one they had before.
+    const QString rovel = QStringLiteral("Perfis do Rovel (*.rovel)");
+    const QString texto = QStringLiteral("Perfis em texto (*.txt)");
+    const QString todos = QStringLiteral("Todos os arquivos (*)");
+    dialogo.setNameFilters(Abrir
+            ? QStringList { QStringLiteral("Perfis (*.rovel *.txt)"), rovel, texto, todos }
+            : QStringList { rovel, texto, todos });
+    // Saving, a name typed without a dot gets the suffix of the file type
+    // shown; opening, the file is taken by the name it has (the suffix would
+    // name one that is not there).
+    if (!Abrir) {
+        dialogo.setDefaultSuffix(QStringLiteral("rovel"));
+        QObject::connect(
+            &dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo, texto](const QString& F) {
+                dialogo.setDefaultSuffix(F == texto ? QStringLiteral("txt") : QStringLiteral("rovel"));
+            });
+    }
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     return dialogo.selectedFiles().first();

@@ -27,7 +27,8 @@ struct TEscolhaMalha {
 // Nothing when the user cancels.
 std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai);
 
-// Asks for a profile file to open (Abrir) or to save. Empty when the user
+// Asks for a profile file to open (Abrir) or to save. Saving offers ".rovel"
+// first and ".txt" after it; opening shows both at once. Empty when the user
 // cancels.
 QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir);
 
