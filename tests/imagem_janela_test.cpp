@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
-// "Salvar imagem..." in the 3D view's menu, driven as a user would with the
-// window's chooser replaced: the PNG written is read back and compared with
-// what the view shows. The failed write uses a full tmpfs in a private mount namespace
+// "Salvar imagem..." and "Cor..." in the 3D view's menu, driven as a user
+// would with the window's choosers replaced: the PNG written is read back
+// and compared with what the view shows, and the colour chosen must reach
+// the colour fields as typed values do. The real dialogs are answered once
+// each. The failed write uses a full tmpfs in a private mount namespace
 // (see MontagemPrivada.h), entered before the application starts its threads.
 #include "JanelaDeTeste.h"
 #include "MontagemPrivada.h"
@@ -9,9 +11,12 @@
 #include "TImagem.h"
 #include "TOGLView.h"
 #include "TSpinEdit.h"
+#include "Traducao.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -56,6 +61,10 @@ private slots:
     void pictureDialogStartsAtTheViewsSizeAndCapsIt();
     void failedWriteKeepsTheEarlierFileAndSaysWhy();
 
+    void chosenColourReachesTheFieldsAndTheView();
+    void cancelledColourChangesNothing();
+    void colourDialogIsQtsOwnInPortuguese();
+
 private:
     void Gera()
     {
@@ -93,23 +102,32 @@ private:
     QList<TMensagemVista> mensagens;
     std::optional<TEscolhaImagem> escolhaImagem;
     QSize tamanhoOferecido;
+    std::optional<QColor> corEscolhida;
+    QList<QColor> coresIniciais;
     QString montado;
 };
 
 void ImagemJanelaTest::initTestCase()
 {
     QVERIFY(dir.isValid());
+    QVERIFY(CarregaTraducoesQt());
 }
 
 void ImagemJanelaTest::init()
 {
     mensagens.clear();
     escolhaImagem.reset();
+    corEscolhida.reset();
+    coresIniciais.clear();
     form = std::make_unique<TForm1>();
     GravaMensagens(*form, mensagens);
     form->EscolheImagem = [this](QSize Tamanho) {
         tamanhoOferecido = Tamanho;
         return escolhaImagem;
+    };
+    form->EscolheCor = [this](QColor Inicial) {
+        coresIniciais.append(Inicial);
+        return corEscolhida;
     };
     QVERIFY(MostraAtiva(*form));
 }
@@ -355,6 +373,72 @@ void ImagemJanelaTest::failedWriteKeepsTheEarlierFileAndSaysWhy()
     QVERIFY(anterior.open(QIODevice::ReadOnly));
     QCOMPARE(anterior.readAll(), QByteArray("anterior"));
     QCOMPARE(QDir(cheio).entryList(QDir::Files | QDir::Hidden), QStringList({ "vista.png" }));
+}
+
+// The fields change as if typed: their handler sets the view's colour, and
+// the solid is drawn in it.
+void ImagemJanelaTest::chosenColourReachesTheFieldsAndTheView()
+{
+    Gera();
+    form->CorR->SetValue(10);
+    form->CorG->SetValue(20);
+    form->CorB->SetValue(30);
+    corEscolhida = QColor(255, 0, 0);
+    form->EscolherCor->trigger();
+    QCOMPARE(coresIniciais, QList<QColor>({ QColor(10, 20, 30) }));
+    QCOMPARE(form->CorR->text(), QStringLiteral("255"));
+    QCOMPARE(form->CorG->text(), QStringLiteral("0"));
+    QCOMPARE(form->CorB->text(), QStringLiteral("0"));
+    const TEstadoVista& vista = form->GL1->Vista();
+    QCOMPARE(QColor(vista.CorObjetoR, vista.CorObjetoG, vista.CorObjetoB), QColor(255, 0, 0));
+    const QImage imagem = form->GL1->grabFramebuffer();
+    const QRgb centro = imagem.pixel(imagem.width() / 2, imagem.height() / 2);
+    QVERIFY(qRed(centro) > 0);
+    QCOMPARE(qGreen(centro), 0);
+    QCOMPARE(qBlue(centro), 0);
+}
+
+void ImagemJanelaTest::cancelledColourChangesNothing()
+{
+    Gera();
+    const TEstadoVista antes = form->GL1->Vista();
+    const QString status = form->Status->currentMessage();
+    form->EscolherCor->trigger();
+    QCOMPARE(coresIniciais.size(), 1);
+    QCOMPARE(QStringList({ form->CorR->text(), form->CorG->text(), form->CorB->text() }),
+        QStringList({ "255", "255", "255" }));
+    QVERIFY(form->GL1->Vista() == antes);
+    QCOMPARE(form->Status->currentMessage(), status);
+}
+
+// The window's own chooser: Qt's colour dialog, in Portuguese, starting from
+// the fields; its OK is the user's answer.
+void ImagemJanelaTest::colourDialogIsQtsOwnInPortuguese()
+{
+    form->EscolheCor = [this](QColor Inicial) { return EscolheCorSolido(form.get(), Inicial); };
+    form->CorG->SetValue(128);
+    QString titulo;
+    QStringList botoes;
+    QColor inicial;
+    QTimer::singleShot(0, this, [&] {
+        auto* dialogo = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        titulo = dialogo->windowTitle();
+        inicial = dialogo->currentColor();
+        if (auto* caixa = dialogo->findChild<QDialogButtonBox*>())
+            for (QAbstractButton* b : caixa->buttons())
+                botoes << b->text().remove('&');
+        dialogo->setCurrentColor(QColor(12, 34, 56));
+        dialogo->accept();
+    });
+    form->EscolherCor->trigger();
+    QCOMPARE(titulo, QStringLiteral("Cor do sólido"));
+    QCOMPARE(inicial, QColor(255, 128, 255));
+    QVERIFY2(botoes.contains(QStringLiteral("Cancelar")), qPrintable(botoes.join(", ")));
+    QCOMPARE(form->CorR->Value(), 12);
+    QCOMPARE(form->CorG->Value(), 34);
+    QCOMPARE(form->CorB->Value(), 56);
 }
 
 QTEST_MAIN(ImagemJanelaTest)

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The export and picture dialogs are Qt's own file dialog (not the
 // platform's) so that their options (the weld, a picture's size) can sit in
-// its layout, under the file type.
+// its layout, under the file type. The colour dialog is Qt's own too, so it
+// speaks the language of Qt's translations whatever the desktop.
 #include "DialogosArquivo.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -146,4 +148,13 @@ std::optional<TEscolhaImagem> EscolheArquivoImagem(QWidget* Pai, QSize TamanhoVi
         return std::nullopt;
     return TEscolhaImagem { dialogo.selectedFiles().first(), QSize(largura->value(), altura->value()),
         transparente->isChecked() };
+}
+
+std::optional<QColor> EscolheCorSolido(QWidget* Pai, QColor Inicial)
+{
+    const QColor cor = QColorDialog::getColor(
+        Inicial, Pai, QStringLiteral("Cor do sólido"), QColorDialog::DontUseNativeDialog);
+    if (!cor.isValid())
+        return std::nullopt;
+    return cor;
 }

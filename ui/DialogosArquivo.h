@@ -2,13 +2,14 @@
 // The file dialogs of the 3D view's menu and the listings' menu: choosing
 // where a mesh goes (with its format and whether to weld it), choosing a
 // profile file to open or save, where a listing's CSV goes, where a picture
-// of the view goes (with its size and background).
+// of the view goes (with its size and background), and the solid's colour.
 // They are the window's default choosers; tests put functions of their own in
 // their place, so no modal dialog ever blocks a test.
 #pragma once
 
 #include "RovelFormatos.h"
 
+#include <QColor>
 #include <QSize>
 #include <QString>
 
@@ -49,3 +50,7 @@ struct TEscolhaImagem {
 // at TamanhoVista, each up to LadoMaximo) and a check box for a transparent
 // background. Nothing when the user cancels.
 std::optional<TEscolhaImagem> EscolheArquivoImagem(QWidget* Pai, QSize TamanhoVista, int LadoMaximo);
+
+// Qt's colour dialog (in the window's language), starting from Inicial.
+// Nothing when the user cancels.
+std::optional<QColor> EscolheCorSolido(QWidget* Pai, QColor Inicial);

@@ -122,6 +122,7 @@ TForm1::TForm1(QWidget* Parent)
     EscolheImagem = [this](QSize TamanhoVista) {
         return EscolheArquivoImagem(this, TamanhoVista, TOGLView::LadoMaximoImagem);
     };
+    EscolheCor = [this](QColor Inicial) { return EscolheCorSolido(this, Inicial); };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
@@ -214,6 +215,7 @@ void TForm1::CriaControles()
     MenuGL1->addSeparator();
     SombreamentoSuave = Nomeia(MenuGL1->addAction(QStringLiteral("Sombreamento suave")), "SombreamentoSuave");
     SombreamentoSuave->setCheckable(true);
+    EscolherCor = Nomeia(MenuGL1->addAction(QStringLiteral("Cor...")), "EscolherCor");
 
     Pontos = CriaGrade(this, "Pontos", { 2, 322, 104, 98 }, 3, NumPontosGrade + 1, 27);
     Faces = CriaGrade(this, "Faces", { 116, 322, 165, 98 }, 4, NumLinhasGrade + 1, 35);
@@ -287,6 +289,7 @@ void TForm1::LigaEventos()
     connect(SalvarCsv, &QAction::triggered, this, Protegido(&TForm1::SalvarCsvClick));
     connect(ExportarMalha, &QAction::triggered, this, Protegido(&TForm1::ExportarMalhaClick));
     connect(SalvarImagem, &QAction::triggered, this, Protegido(&TForm1::SalvarImagemClick));
+    connect(EscolherCor, &QAction::triggered, this, Protegido(&TForm1::EscolherCorClick));
     connect(SalvarPerfil, &QAction::triggered, this, Protegido(&TForm1::SalvarPerfilClick));
     connect(AbrirPerfil, &QAction::triggered, this, Protegido(&TForm1::AbrirPerfilClick));
     connect(SombreamentoSuave, &QAction::toggled, this, Protegido(&TForm1::SombreamentoSuaveClick));
@@ -1040,6 +1043,19 @@ void TForm1::SalvarImagemClick()
         return;
     }
     MostraStatus(QStringLiteral("Imagem salva em \"%1\"").arg(QFileInfo(escolha->Arquivo).fileName()));
+}
+
+// The colour goes into the three fields as typed values would: each one's
+// change handler runs, and the view repaints once.
+void TForm1::EscolherCorClick()
+{
+    const std::optional<QColor> cor = EscolheCor(QColor(std::clamp(CorR->Value(), 0, 255),
+        std::clamp(CorG->Value(), 0, 255), std::clamp(CorB->Value(), 0, 255)));
+    if (!cor)
+        return;
+    CorR->SetValue(cor->red());
+    CorG->SetValue(cor->green());
+    CorB->SetValue(cor->blue());
 }
 
 // Writes the solid shown as a mesh for other programs: built from the drawn

@@ -56,6 +56,8 @@ using TFuncaoEscolhePerfil = std::function<QString(bool Abrir)>;
 using TFuncaoEscolheCsv = std::function<QString()>;
 // Gets the view's size in pixels, to start from.
 using TFuncaoEscolheImagem = std::function<std::optional<TEscolhaImagem>(QSize TamanhoVista)>;
+// Gets the solid's colour as CorR, CorG and CorB hold it.
+using TFuncaoEscolheCor = std::function<std::optional<QColor>(QColor Inicial)>;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -70,6 +72,7 @@ public:
     TFuncaoEscolhePerfil EscolhePerfil;
     TFuncaoEscolheCsv EscolheCsv;
     TFuncaoEscolheImagem EscolheImagem;
+    TFuncaoEscolheCor EscolheCor;
 
     // The drawn profile, its edits and their undo stack, and whether a solid
     // has been generated from it (then the view draws it and edits regenerate it).
@@ -103,6 +106,8 @@ public:
     // every button adds a point).
     QMenu* MenuGL1;
     QAction *ExportarMalha, *SalvarImagem, *SalvarPerfil, *AbrirPerfil;
+    // Qt's colour dialog for the solid's colour, answered into CorR, CorG, CorB.
+    QAction* EscolherCor;
     // Checkable, off at start: the solid's facets blend (see RovelSuave.h).
     QAction* SombreamentoSuave;
     // Undo and redo of profile changes (the editor's stack); the actions work
@@ -154,6 +159,7 @@ public:
     void GL1MenuContexto(const QPoint& Posicao);
     void ExportarMalhaClick();
     void SalvarImagemClick();
+    void EscolherCorClick();
     void SalvarPerfilClick();
     void AbrirPerfilClick();
     void SombreamentoSuaveClick();
