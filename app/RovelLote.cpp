@@ -186,6 +186,46 @@ constexpr TOpcao Opcoes[] = {
     { "version", nullptr, "mostra a versão" },
 };
 
+// What the window does with the mouse and the keys, as ui/Rovelprinc.cpp
+// and ui/TOGLView.cpp handle them, for the help; the man page lists the same
+// headings (the test pagina_manual compares them). A group starts with a
+// row without a gesture.
+struct TGesto {
+    const char* Gesto;
+    const char* Texto;
+};
+
+constexpr TGesto Gestos[] = {
+    { nullptr, "Na área de desenho da janela (a borda esquerda é o eixo):" },
+    { "clique", "acrescenta um ponto ao fim do perfil" },
+    { "Shift+arrastar", "move o ponto sob o ponteiro" },
+    { "Ctrl+clique", "apaga o ponto sob o ponteiro" },
+    { "Backspace", "apaga o último ponto (com o foco fora dos campos de texto)" },
+    { nullptr, "Na vista 3D:" },
+    { "arrastar", "com o botão esquerdo, gira o sólido (para os lados em Y, para cima e para baixo em X)" },
+    { "Shift+arrastar, botão do meio", "move o sólido (translação em X e Y)" },
+    { "roda do mouse", "para a frente aproxima, para trás afasta (o ângulo de visão)" },
+    { "duplo clique", "volta à vista inicial: sem rotação nem translação, ângulo de visão 90" },
+    { "setas", "com a vista em foco, giram o sólido um passo dos campos de rotação" },
+    { "+ e -", "com a vista em foco, aproximam e afastam um passo do ângulo de visão" },
+    { "botão direito", "abre o menu da vista, com os comandos abaixo" },
+    { nullptr, "No menu da vista 3D:" },
+    { "Exportar malha...", "grava o sólido em stl, obj, ply, 3mf ou glb (Ctrl+E)" },
+    { "Salvar imagem...",
+        "grava a vista em PNG, do tamanho da vista ou de outro (até 4096 x 4096 pixels), com fundo "
+        "preto ou transparente" },
+    { "Salvar perfil...", "grava os pontos do perfil num arquivo de texto, como o de --perfil (Ctrl+S)" },
+    { "Abrir perfil...", "lê um perfil gravado assim (Ctrl+O)" },
+    { "Sombreamento suave", "liga e desliga a mistura das faces vizinhas na iluminação" },
+    { "Cor...", "escolhe a cor do sólido num diálogo, como se digitada nos campos R, G e B" },
+    { "Desfazer, Refazer", "as mudanças do perfil" },
+    { nullptr, "Em toda a janela:" },
+    { "Ctrl+Z", "desfaz a última mudança do perfil" },
+    { "Ctrl+Shift+Z, Ctrl+Y", "refaz o que foi desfeito" },
+    { "Ctrl+E, Ctrl+S, Ctrl+O", "Exportar malha..., Salvar perfil... e Abrir perfil..." },
+    { "Enter", "Arquivar (fora de um botão): grava points.TXT na pasta atual" },
+};
+
 // Texto wrapped at 78 columns, each line after Recuo spaces (the first one's
 // are the caller's).
 QString Quebra(const QString& Texto, int Recuo)
@@ -211,7 +251,7 @@ QString Quebra(const QString& Texto, int Recuo)
 }
 
 // The help: its opening, a line for each option of the table, what the
-// formats are as their table says, and the rest.
+// formats are as their table says, the window's gestures, and the rest.
 QString TextoAjuda()
 {
     const auto suaves = [](const TDadosFormato& F) { return F.NormaisPorVertice; };
@@ -229,6 +269,14 @@ QString TextoAjuda()
         { "{sem_suaves}", ListaDeNomes(FormatosMalha, [&](const TDadosFormato& F) { return !suaves(F); }) },
     };
     constexpr int Recuo = 20;
+    // A heading too long for its column, with two spaces after it, puts the
+    // text on the next line: two spaces end a heading for the readers of the
+    // help (the man page's test among them).
+    const auto item = [](QString Cabeca, const QString& Texto) {
+        Cabeca = Cabeca.size() + 2 <= Recuo ? Cabeca.leftJustified(Recuo)
+                                            : Cabeca + QLatin1Char('\n') + QString(Recuo, QLatin1Char(' '));
+        return Cabeca + Quebra(Texto, Recuo) + QLatin1Char('\n');
+    };
     QString ajuda = QString::fromUtf8(AjudaInicio);
     for (const TOpcao& o : Opcoes) {
         QString cabeca = QStringLiteral("  --") + QLatin1String(o.Nome);
@@ -236,14 +284,14 @@ QString TextoAjuda()
             cabeca = QStringLiteral("  -h, --help");
         if (o.Valor)
             cabeca += QLatin1Char(' ') + QLatin1String(o.Valor);
-        // A heading too long for its column puts the text on the next line.
-        cabeca = cabeca.size() < Recuo ? cabeca.leftJustified(Recuo)
-                                       : cabeca + QLatin1Char('\n') + QString(Recuo, QLatin1Char(' '));
         QString texto = QString::fromUtf8(o.Texto);
         for (const auto& [marca, trecho] : trechos)
             texto.replace(QLatin1String(marca), trecho);
-        ajuda += cabeca + Quebra(texto, Recuo) + QLatin1Char('\n');
+        ajuda += item(cabeca, texto);
     }
+    for (const TGesto& g : Gestos)
+        ajuda += g.Gesto ? item(QStringLiteral("  ") + QString::fromUtf8(g.Gesto), QString::fromUtf8(g.Texto))
+                         : QLatin1Char('\n') + QString::fromUtf8(g.Texto) + QLatin1Char('\n');
     return ajuda + QString::fromUtf8(AjudaFim);
 }
 

@@ -191,9 +191,9 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
             atalhos << a->shortcut().toString();
         }
     QCOMPARE(textos,
-        QStringList({ "Exportar malha...", "Salvar perfil...", "Abrir perfil...", "Sombreamento suave",
-            "&Desfazer", "&Refazer" }));
-    QCOMPARE(atalhos, QStringList({ "Ctrl+E", "Ctrl+S", "Ctrl+O", "", "Ctrl+Z", "Ctrl+Shift+Z" }));
+        QStringList({ "Exportar malha...", "Salvar imagem...", "Salvar perfil...", "Abrir perfil...",
+            "Sombreamento suave", "Cor...", "&Desfazer", "&Refazer" }));
+    QCOMPARE(atalhos, QStringList({ "Ctrl+E", "", "Ctrl+S", "Ctrl+O", "", "", "Ctrl+Z", "Ctrl+Shift+Z" }));
     QVERIFY(form->SombreamentoSuave->isCheckable());
     QVERIFY(!form->SombreamentoSuave->isChecked());
     form->MenuGL1->close();

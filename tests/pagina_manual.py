@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """The man page against the program: the options it describes are exactly
-those "rovel --help" lists, its exit statuses are those of the help, and
-groff formats it without a warning.
+those "rovel --help" lists, so are the window's gestures and keys (in the
+same order), its exit statuses are those of the help, and groff formats it
+without a warning.
 
 Usage: pagina_manual.py ROVEL_EXE ROVEL_1"""
 import re
@@ -31,6 +32,25 @@ def opcoes_da_pagina(pagina: str) -> set[str]:
     return opcoes
 
 
+def gestos_da_ajuda(ajuda: str) -> list[str]:
+    # The window's entries: indented by two spaces like the options, but not
+    # starting with a dash; the heading ends at two spaces or the line's end.
+    gestos = []
+    for linha in ajuda.split('Estado de saída:', 1)[0].splitlines():
+        m = re.match(r"  ([^ -].*?)(?:  |$)", linha)
+        if m:
+            gestos.append(m.group(1))
+    return gestos
+
+
+def gestos_da_pagina(pagina: str) -> list[str]:
+    # The tags of the .TP paragraphs in NA JANELA, as '.B "tag"'.
+    secao = pagina.split('.SH "NA JANELA"', 1)[1].split('.SH ', 1)[0]
+    linhas = secao.splitlines()
+    return [re.sub(r'^\.B "(.*)"$', r'\1', linhas[i + 1]).replace('\\-', '-')
+            for i, linha in enumerate(linhas) if linha == '.TP' and i + 1 < len(linhas)]
+
+
 def estados_da_pagina(pagina: str) -> set[str]:
     secao = pagina.split('.SH "ESTADO DE SAÍDA"', 1)[1].split('.SH ', 1)[0]
     return set(re.findall(r"^\.B (\d+)$", secao, re.M))
@@ -48,6 +68,11 @@ def main() -> int:
     if na_ajuda != na_pagina:
         falhas.append(f'options only in --help: {sorted(na_ajuda - na_pagina)}; '
                       f'only in the man page: {sorted(na_pagina - na_ajuda)}')
+    gestos_ajuda, gestos_pagina = gestos_da_ajuda(ajuda), gestos_da_pagina(pagina)
+    if len(gestos_ajuda) < 10:
+        falhas.append(f'the window\'s gestures were not found in --help: {gestos_ajuda}')
+    if gestos_ajuda != gestos_pagina:
+        falhas.append(f'window gestures: --help {gestos_ajuda}, man page {gestos_pagina}')
     estados_ajuda = set(re.findall(r"(\d) [a-zãé]", ajuda.split('Estado de saída:', 1)[1]))
     if estados_ajuda != estados_da_pagina(pagina):
         falhas.append(f'exit statuses: --help {sorted(estados_ajuda)}, '

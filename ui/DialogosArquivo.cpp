@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: MIT
-// The export dialog is Qt's own file dialog (not the platform's) so that a
-// check box for welding can sit in its layout, under the file type.
+// The export and picture dialogs are Qt's own file dialog (not the
+// platform's) so that their options (the weld, a picture's size) can sit in
+// its layout, under the file type. The colour dialog is Qt's own too, so it
+// speaks the language of Qt's translations whatever the desktop.
 #include "DialogosArquivo.h"
 
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSpinBox>
+
+#include <algorithm>
 
 using RovelUnit::FormatosMalha;
 using RovelUnit::TDadosFormato;
@@ -116,4 +124,50 @@ QString EscolheArquivoCsv(QWidget* Pai)
     if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
         return QString();
     return dialogo.selectedFiles().first();
+}
+
+std::optional<TEscolhaImagem> EscolheArquivoImagem(QWidget* Pai, QSize TamanhoVista, int LadoMaximo)
+{
+    QFileDialog dialogo(Pai, QStringLiteral("Salvar imagem"));
+    dialogo.setOption(QFileDialog::DontUseNativeDialog);
+    dialogo.setAcceptMode(QFileDialog::AcceptSave);
+    dialogo.setFileMode(QFileDialog::AnyFile);
+    dialogo.setNameFilters({ QStringLiteral("Imagens PNG (*.png)") });
+    dialogo.setDefaultSuffix(QStringLiteral("png"));
+
+    auto* opcoes = new QWidget(&dialogo);
+    auto* linha = new QHBoxLayout(opcoes);
+    linha->setContentsMargins(0, 0, 0, 0);
+    const auto criaLado = [&](const QString& Rotulo, int Valor) {
+        auto* campo = new QSpinBox(opcoes);
+        campo->setRange(1, LadoMaximo);
+        campo->setValue(std::clamp(Valor, 1, LadoMaximo));
+        campo->setSuffix(QStringLiteral(" px"));
+        auto* rotulo = new QLabel(Rotulo, opcoes);
+        rotulo->setBuddy(campo);
+        linha->addWidget(rotulo);
+        linha->addWidget(campo);
+        return campo;
+    };
+    QSpinBox* largura = criaLado(QStringLiteral("&Largura:"), TamanhoVista.width());
+    QSpinBox* altura = criaLado(QStringLiteral("A&ltura:"), TamanhoVista.height());
+    auto* transparente = new QCheckBox(QStringLiteral("Fundo &transparente"), opcoes);
+    linha->addWidget(transparente);
+    linha->addStretch();
+    if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout()))
+        grade->addWidget(opcoes, grade->rowCount(), 0, 1, -1);
+
+    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+        return std::nullopt;
+    return TEscolhaImagem { dialogo.selectedFiles().first(), QSize(largura->value(), altura->value()),
+        transparente->isChecked() };
+}
+
+std::optional<QColor> EscolheCorSolido(QWidget* Pai, QColor Inicial)
+{
+    const QColor cor = QColorDialog::getColor(
+        Inicial, Pai, QStringLiteral("Cor do sólido"), QColorDialog::DontUseNativeDialog);
+    if (!cor.isValid())
+        return std::nullopt;
+    return cor;
 }

@@ -6,6 +6,7 @@
 #include "Formatacao.h"
 #include "RovelCsv.h"
 #include "RovelDesenho.h"
+#include "RovelEscritor.h"
 #include "RovelMalha.h"
 #include "RovelPerfil.h"
 #include "TImagem.h"
@@ -15,6 +16,7 @@
 #include "sobre.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +43,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <numbers>
 
@@ -120,6 +124,10 @@ TForm1::TForm1(QWidget* Parent)
     EscolheMalha = [this] { return EscolheArquivoMalha(this); };
     EscolhePerfil = [this](bool Abrir) { return EscolheArquivoPerfil(this, Abrir); };
     EscolheCsv = [this] { return EscolheArquivoCsv(this); };
+    EscolheImagem = [this](QSize TamanhoVista) {
+        return EscolheArquivoImagem(this, TamanhoVista, TOGLView::LadoMaximoImagem);
+    };
+    EscolheCor = [this](QColor Inicial) { return EscolheCorSolido(this, Inicial); };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
@@ -205,12 +213,14 @@ void TForm1::CriaControles()
     GL1->setContextMenuPolicy(Qt::CustomContextMenu);
     MenuGL1 = Nomeia(new QMenu(this), "MenuGL1");
     ExportarMalha = Nomeia(MenuGL1->addAction(QStringLiteral("Exportar malha...")), "ExportarMalha");
+    SalvarImagem = Nomeia(MenuGL1->addAction(QStringLiteral("Salvar imagem...")), "SalvarImagem");
     MenuGL1->addSeparator();
     SalvarPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Salvar perfil...")), "SalvarPerfil");
     AbrirPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Abrir perfil...")), "AbrirPerfil");
     MenuGL1->addSeparator();
     SombreamentoSuave = Nomeia(MenuGL1->addAction(QStringLiteral("Sombreamento suave")), "SombreamentoSuave");
     SombreamentoSuave->setCheckable(true);
+    EscolherCor = Nomeia(MenuGL1->addAction(QStringLiteral("Cor...")), "EscolherCor");
 
     Pontos = CriaGrade(this, "Pontos", { 2, 322, 104, 98 }, 3, NumPontosGrade + 1, 27);
     Faces = CriaGrade(this, "Faces", { 116, 322, 165, 98 }, 4, NumLinhasGrade + 1, 35);
@@ -286,6 +296,8 @@ void TForm1::LigaEventos()
     connect(CopiarCsv, &QAction::triggered, this, Protegido(&TForm1::CopiarCsvClick));
     connect(SalvarCsv, &QAction::triggered, this, Protegido(&TForm1::SalvarCsvClick));
     connect(ExportarMalha, &QAction::triggered, this, Protegido(&TForm1::ExportarMalhaClick));
+    connect(SalvarImagem, &QAction::triggered, this, Protegido(&TForm1::SalvarImagemClick));
+    connect(EscolherCor, &QAction::triggered, this, Protegido(&TForm1::EscolherCorClick));
     connect(SalvarPerfil, &QAction::triggered, this, Protegido(&TForm1::SalvarPerfilClick));
     connect(AbrirPerfil, &QAction::triggered, this, Protegido(&TForm1::AbrirPerfilClick));
     connect(SombreamentoSuave, &QAction::toggled, this, Protegido(&TForm1::SombreamentoSuaveClick));
@@ -1046,6 +1058,82 @@ void TForm1::GL1Tecla(int Tecla)
 void TForm1::GL1MenuContexto(const QPoint& Posicao)
 {
     MenuGL1->popup(GL1->mapToGlobal(Posicao));
+}
+
+namespace {
+
+// The picture as a PNG, through TEscritor like every file the window writes:
+// a failed write leaves an earlier file of that name as it was.
+void GravaPng(const QString& Arquivo, const QImage& Imagem)
+{
+    QByteArray png;
+    QBuffer memoria(&png);
+    memoria.open(QIODevice::WriteOnly);
+    if (!Imagem.save(&memoria, "PNG"))
+        throw EErroArquivo(Arquivo, QStringLiteral("a imagem não pôde ser codificada em PNG"));
+    TEscritor escritor(Arquivo);
+    for (qsizetype feito = 0; feito < png.size();) {
+        const auto n = std::min<std::size_t>(std::size_t(png.size() - feito), TEscritor::TamanhoBloco);
+        std::memcpy(escritor.Reserva(n), png.constData() + feito, n);
+        feito += qsizetype(n);
+    }
+    escritor.Conclui();
+}
+
+} // namespace
+
+// A PNG of the view as it is drawn now, at the view's size or another (the
+// solid scales with the picture), drawn off-screen by the view itself. With
+// no solid generated the picture is the bare background: black, or fully
+// transparent.
+void TForm1::SalvarImagemClick()
+{
+    const qreal escala = GL1->devicePixelRatioF();
+    const QSize vista(qRound(GL1->width() * escala), qRound(GL1->height() * escala));
+    const std::optional<TEscolhaImagem> escolha = EscolheImagem(vista);
+    if (!escolha)
+        return;
+    const QSize tamanho = escolha->Tamanho;
+    constexpr int maximo = TOGLView::LadoMaximoImagem;
+    if (tamanho.width() < 1 || tamanho.height() < 1 || tamanho.width() > maximo
+        || tamanho.height() > maximo) {
+        MostraMensagem(TTipoMensagem::Informacao,
+            QStringLiteral(
+                "A imagem pode ter de 1 a %1 pixels de largura e de altura; %2 × %3 não foi gravada.")
+                .arg(maximo)
+                .arg(tamanho.width())
+                .arg(tamanho.height()));
+        return;
+    }
+    const QImage imagem = GL1->RenderizaImagem(tamanho, escolha->FundoTransparente);
+    if (imagem.isNull()) {
+        MostraMensagem(TTipoMensagem::Erro,
+            QStringLiteral("Não foi possível desenhar a imagem de %1 × %2 pixels (memória de vídeo "
+                           "insuficiente?).")
+                .arg(tamanho.width())
+                .arg(tamanho.height()));
+        return;
+    }
+    try {
+        GravaPng(escolha->Arquivo, imagem);
+    } catch (const EErroArquivo& e) {
+        MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
+        return;
+    }
+    MostraStatus(QStringLiteral("Imagem salva em \"%1\"").arg(QFileInfo(escolha->Arquivo).fileName()));
+}
+
+// The colour goes into the three fields as typed values would: each one's
+// change handler runs, and the view repaints once.
+void TForm1::EscolherCorClick()
+{
+    const std::optional<QColor> cor = EscolheCor(QColor(std::clamp(CorR->Value(), 0, 255),
+        std::clamp(CorG->Value(), 0, 255), std::clamp(CorB->Value(), 0, 255)));
+    if (!cor)
+        return;
+    CorR->SetValue(cor->red());
+    CorG->SetValue(cor->green());
+    CorB->SetValue(cor->blue());
 }
 
 // Writes the solid shown as a mesh for other programs: built from the drawn

@@ -54,6 +54,10 @@ using TFuncaoMensagem = std::function<void(TTipoMensagem Tipo, const QString& Te
 using TFuncaoEscolheMalha = std::function<std::optional<TEscolhaMalha>()>;
 using TFuncaoEscolhePerfil = std::function<QString(bool Abrir)>;
 using TFuncaoEscolheCsv = std::function<QString()>;
+// Gets the view's size in pixels, to start from.
+using TFuncaoEscolheImagem = std::function<std::optional<TEscolhaImagem>(QSize TamanhoVista)>;
+// Gets the solid's colour as CorR, CorG and CorB hold it.
+using TFuncaoEscolheCor = std::function<std::optional<QColor>(QColor Inicial)>;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -67,6 +71,8 @@ public:
     TFuncaoEscolheMalha EscolheMalha;
     TFuncaoEscolhePerfil EscolhePerfil;
     TFuncaoEscolheCsv EscolheCsv;
+    TFuncaoEscolheImagem EscolheImagem;
+    TFuncaoEscolheCor EscolheCor;
 
     // The drawn profile, its edits and their undo stack, and whether a solid
     // has been generated from it (then the view draws it and edits regenerate it).
@@ -99,7 +105,9 @@ public:
     // The 3D view's context menu (the right button; on the drawing area
     // every button adds a point).
     QMenu* MenuGL1;
-    QAction *ExportarMalha, *SalvarPerfil, *AbrirPerfil;
+    QAction *ExportarMalha, *SalvarImagem, *SalvarPerfil, *AbrirPerfil;
+    // Qt's colour dialog for the solid's colour, answered into CorR, CorG, CorB.
+    QAction* EscolherCor;
     // Checkable, off at start: the solid's facets blend (see RovelSuave.h).
     QAction* SombreamentoSuave;
     // Undo and redo of profile changes (the editor's stack); the actions work
@@ -150,6 +158,8 @@ public:
     // The 3D view's menu: files for other programs and profile files.
     void GL1MenuContexto(const QPoint& Posicao);
     void ExportarMalhaClick();
+    void SalvarImagemClick();
+    void EscolherCorClick();
     void SalvarPerfilClick();
     void AbrirPerfilClick();
     // Opens a profile file as "Abrir perfil..." does after its dialog: the

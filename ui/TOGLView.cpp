@@ -4,7 +4,9 @@
 // and the user's transform, display settings, the one light, the material
 // and the solid's colour), once, from the view's settings; the drawing then
 // sends positions and normals only. Then OnPaint runs with the context
-// current and the matrix mode on GL_MODELVIEW.
+// current and the matrix mode on GL_MODELVIEW. A picture of the view is the
+// same frame (the same set-up, the same OnPaint) drawn into a framebuffer
+// object of the size asked for, so it shows exactly what a paint shows.
 //
 // GL 1.1 calls go straight to the system libGL: the view's context is a
 // compatibility profile, which keeps immediate mode and fixed-function lighting.
@@ -12,6 +14,7 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QOpenGLFramebufferObject>
 #include <QScreen>
 #include <QSurfaceFormat>
 #include <QWheelEvent>
@@ -130,16 +133,49 @@ void TOGLView::initializeGL()
 
 void TOGLView::paintGL()
 {
+    const qreal escala = devicePixelRatioF();
+    PreparaQuadro(qRound(width() * escala), qRound(height() * escala), false);
+    emit OnPaint();
+}
+
+QImage TOGLView::RenderizaImagem(QSize Tamanho, bool FundoTransparente)
+{
+    Q_ASSERT(Tamanho.width() >= 1 && Tamanho.width() <= LadoMaximoImagem);
+    Q_ASSERT(Tamanho.height() >= 1 && Tamanho.height() <= LadoMaximoImagem);
+    // The context exists once the view has been shown.
+    if (!context())
+        return {};
+    makeCurrent();
+    QImage imagem;
+    {
+        QOpenGLFramebufferObject quadro(Tamanho, QOpenGLFramebufferObject::Depth);
+        if (quadro.isValid() && quadro.bind()) {
+            PreparaQuadro(Tamanho.width(), Tamanho.height(), FundoTransparente);
+            emit OnPaint();
+            imagem = quadro.toImage();
+            quadro.release();
+        }
+    }
+    doneCurrent();
+    if (imagem.isNull())
+        return imagem;
+    // An opaque frame in the format the view's own grab gives, so the two
+    // compare pixel for pixel; a transparent one with straight alpha, as PNG
+    // keeps it.
+    return imagem.convertToFormat(FundoTransparente ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+}
+
+void TOGLView::PreparaQuadro(int Largura, int Altura, bool FundoTransparente)
+{
     // Colour material left on by the last frame would make the material
     // calls below follow the current colour instead of taking their values.
     glDisable(GL_COLOR_MATERIAL);
 
     glClear(GL_DEPTH_BUFFER_BIT);
-    glClearColor(CorFundo[0], CorFundo[1], CorFundo[2], CorFundo[3]);
+    glClearColor(CorFundo[0], CorFundo[1], CorFundo[2], FundoTransparente ? 0.0f : CorFundo[3]);
     glClear(GL_COLOR_BUFFER_BIT);
 
-    const qreal escala = devicePixelRatioF();
-    glViewport(0, 0, qRound(width() * escala), qRound(height() * escala));
+    glViewport(0, 0, Largura, Altura);
 
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -168,8 +204,6 @@ void TOGLView::paintGL()
     glRotated(vista.RotacaoX, 1.0, 0.0, 0.0);
     glRotated(vista.RotacaoY, 0.0, 1.0, 0.0);
     glRotated(vista.RotacaoZ, 0.0, 0.0, 1.0);
-
-    emit OnPaint();
 }
 
 // ---- Gestures ------------------------------------------------------------

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QOpenGLWidget>
 #include <QPoint>
 #include <QTimer>
@@ -83,6 +84,17 @@ public:
     // Asks for a repaint; repeated requests before the next paint merge.
     void Invalidate() { update(); }
 
+    // The largest side, in pixels, of a picture of the view.
+    static constexpr int LadoMaximoImagem = 4096;
+    // The view as the next paint would show it, drawn off-screen at Tamanho
+    // pixels (each side 1 to LadoMaximoImagem) through the same frame set-up
+    // and OnPaint. The projection keeps its aspect of 1, so the solid scales
+    // with the picture as it does with the view. FundoTransparente: where
+    // nothing is drawn, alpha 0 (Format_ARGB32); otherwise opaque
+    // (Format_RGB32), as grabFramebuffer() gives the view. A null image when
+    // the view has no context yet (never shown) or GL cannot make the buffer.
+    QImage RenderizaImagem(QSize Tamanho, bool FundoTransparente);
+
 signals:
     // Emitted inside each paint, after the frame is prepared.
     void OnPaint();
@@ -107,6 +119,8 @@ protected:
     void keyPressEvent(QKeyEvent* Evento) override;
 
 private:
+    // Sets up a frame of Largura x Altura pixels in the framebuffer bound now.
+    void PreparaQuadro(int Largura, int Altura, bool FundoTransparente);
     void AgendaArrasto();
     void ReportaArrasto();
 
