@@ -13,6 +13,7 @@
 #include "Traducao.h"
 
 #include <QApplication>
+#include <QOpenGLContext>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,6 +29,15 @@ bool TemTela()
         return v && *v;
     };
     return definida("QT_QPA_PLATFORM") || definida("DISPLAY") || definida("WAYLAND_DISPLAY");
+}
+
+// The 3D view draws with OpenGL: on a platform that offers none (Qt's
+// offscreen one, a display without a GL driver) its context could not be
+// made, and the first paint would run GL calls with no context.
+bool TemOpenGL()
+{
+    QOpenGLContext contexto;
+    return contexto.create();
 }
 
 } // namespace
@@ -60,6 +70,11 @@ int main(int argc, char* argv[])
         }
     if (const int estado = ConfereArquivosJanela(argc, argv))
         return estado;
+    if (!TemOpenGL()) {
+        std::fprintf(stderr, "rovel: a tela (%s) não oferece OpenGL, de que a vista 3D precisa.\n",
+            QGuiApplication::platformName().toLocal8Bit().constData());
+        return 1;
+    }
     CarregaTraducoesQt();
     TForm1 Form1;
     Form1.show();

@@ -151,6 +151,20 @@ TEST_F(Lote, UnknownOptionIsRefusedWithOrWithoutADisplay)
         }
 }
 
+// A platform without OpenGL (Qt's offscreen one) cannot show the 3D view:
+// the program says so and stops, instead of painting with no GL context.
+TEST_F(Lote, WindowWithoutOpenGLSaysSo)
+{
+#ifndef ROVEL_JANELA
+    GTEST_SKIP() << "built without the window";
+#else
+    const TResultado r = Executa(TExecucao { .Ambiente = { "QT_QPA_PLATFORM=offscreen" } });
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_TRUE(r.erro.contains("rovel: a tela (offscreen) não oferece OpenGL")) << r.erro.toStdString();
+    EXPECT_EQ(r.saida, "");
+#endif
+}
+
 // The window opens one profile file; named with more, the program says so
 // and stops, display or not, whatever Qt's options stand between them (the
 // value of one of Qt's is not a file).
