@@ -68,8 +68,6 @@ int main(int argc, char* argv[])
                 arg.toLocal8Bit().constData());
             return 2;
         }
-    if (const int estado = ConfereArquivosJanela(argc, argv))
-        return estado;
     if (!TemOpenGL()) {
         std::fprintf(stderr, "rovel: a tela (%s) não oferece OpenGL, de que a vista 3D precisa.\n",
             QGuiApplication::platformName().toLocal8Bit().constData());

@@ -511,43 +511,44 @@ QString ArquivoDoArrasto(const QMimeData* Dados, QString* Recusa)
     return url.toLocalFile();
 }
 
+// Takes a drag that carries one local profile file, as a copy (the source
+// keeps its file whatever it offered), and gives the file; refuses any other,
+// with the reason in Recusa.
+QString AceitaArrasto(QDropEvent* Evento, QString& Recusa)
+{
+    const QString arquivo = ArquivoDoArrasto(Evento->mimeData(), &Recusa);
+    if (arquivo.isEmpty()) {
+        Evento->ignore();
+        return arquivo;
+    }
+    Evento->setDropAction(Qt::CopyAction);
+    Evento->accept();
+    return arquivo;
+}
+
 } // namespace
 
 void TForm1::dragEnterEvent(QDragEnterEvent* Evento)
 {
     QString recusa;
-    if (ArquivoDoArrasto(Evento->mimeData(), &recusa).isEmpty()) {
+    if (AceitaArrasto(Evento, recusa).isEmpty())
         MostraStatus(recusa);
-        Evento->ignore();
-        return;
-    }
-    Evento->setDropAction(Qt::CopyAction);
-    Evento->accept();
 }
 
 void TForm1::dragMoveEvent(QDragMoveEvent* Evento)
 {
     QString recusa;
-    if (ArquivoDoArrasto(Evento->mimeData(), &recusa).isEmpty()) {
-        Evento->ignore();
-        return;
-    }
-    Evento->setDropAction(Qt::CopyAction);
-    Evento->accept();
+    AceitaArrasto(Evento, recusa);
 }
 
 void TForm1::dropEvent(QDropEvent* Evento)
 {
     QString recusa;
-    const QString arquivo = ArquivoDoArrasto(Evento->mimeData(), &recusa);
+    const QString arquivo = AceitaArrasto(Evento, recusa);
     if (arquivo.isEmpty()) {
         MostraStatus(recusa);
-        Evento->ignore();
         return;
     }
-    // Taken as a copy: the source keeps its file whatever it offered.
-    Evento->setDropAction(Qt::CopyAction);
-    Evento->accept();
     try {
         AbreArquivoPerfil(arquivo);
     } catch (const std::bad_alloc&) {
