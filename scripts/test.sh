@@ -84,7 +84,7 @@ echo "== Sessões aleatórias na janela =="
 # ROVEL_SEMENTE=<seed> build/tests/sessao_test replays a session that failed.
 fim=$((SECONDS + ${ROVEL_SESSAO_SEGUNDOS:-60}))
 while [ "$SECONDS" -lt "$fim" ]; do
-  ROVEL_SEMENTE=aleatoria ROVEL_EVENTOS=10000 QT_QPA_PLATFORM=xcb \
+  XDG_CONFIG_HOME="$(mktemp -d)" ROVEL_SEMENTE=aleatoria ROVEL_EVENTOS=10000 QT_QPA_PLATFORM=xcb \
     xvfb-run -a -s "-screen 0 1280x1024x24" "$ROVEL_ROOT/build/tests/sessao_test" randomSessionKeepsTheModelWhole
 done
 testes_passados=$((testes_passados + 1))

@@ -808,7 +808,8 @@ void ManipulacaoTest::shortcutsWorkFromAnyControl()
 void ManipulacaoTest::everyControlHasATooltip()
 {
     QCOMPARE(form->Image1->toolTip(),
-        QString("Clique: novo ponto · Shift+arrastar: mover · Ctrl+clique: apagar · Ctrl+Z: desfazer"));
+        QString("Clique: novo ponto · Shift+arrastar: mover · Ctrl+clique: apagar · Ctrl+Z: desfazer\n"
+                "Ctrl+M: painel Modelagem (zoom, grade, curvas suaves, coordenadas em mm)"));
     QCOMPARE(form->GL1->toolTip(),
         QString("Arrastar: girar · Shift/botão do meio: mover · Roda: zoom · Duplo clique: vista inicial"));
     for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

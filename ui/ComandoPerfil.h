@@ -5,6 +5,7 @@
 // change was (a point added, moved or removed, "Limpar", a profile opened).
 #pragma once
 
+#include "RovelCurva.h"
 #include "RovelUnit.h"
 
 #include <QPoint>
@@ -14,11 +15,12 @@
 #include <optional>
 #include <vector>
 
-// The profile as the window holds it: the points and where each was drawn on
-// the drawing area (a click's row is not always the row its height maps back
-// to, so the places are kept rather than recomputed).
+// The profile as the window holds it: the points (in millimetres, each a
+// corner or smooth) and where each was drawn on the drawing area (a click's
+// row is not always the row its height maps back to, so the places are kept
+// rather than recomputed).
 struct TEstadoPerfil {
-    std::vector<RovelUnit::TPontoPerfil> Pontos;
+    std::vector<RovelUnit::TPontoCurva> Pontos;
     std::vector<QPoint> Lugares;
     // Set when the change also decides whether a solid is shown ("Limpar"
     // and opening a profile drop it); empty when the change leaves that be.

@@ -37,6 +37,17 @@ int ColunaDoPonto(int32_t X)
     return std::clamp(X, -1000000, 1000000);
 }
 
+// The nearest whole millimetre, saturated at the ends of the 32-bit range.
+int32_t Inteiro(double V)
+{
+    return static_cast<int32_t>(std::clamp(std::round(V), -2147483648.0, 2147483647.0));
+}
+
+TPontoCurva DoPerfil(const TPontoPerfil& P)
+{
+    return { double(P.X), double(P.Y) };
+}
+
 } // namespace
 
 TEditorPerfil::TEditorPerfil(QSize Area, QObject* Pai)
@@ -72,21 +83,92 @@ int TEditorPerfil::PontoEm(int X, int Y) const
 bool TEditorPerfil::AcrescentaPonto(int X, int Y)
 {
     const TEstadoPerfil antes = Estado();
-    if (!Acrescenta(PontoDoLugar(X, Y), { X, Y }))
+    if (!Acrescenta(DoPerfil(PontoDoLugar(X, Y)), { X, Y }))
         return false;
     Empilha(QStringLiteral("Novo ponto"), antes, Estado());
     emit Alterado(numPontos - 1);
     return true;
 }
 
-bool TEditorPerfil::Acrescenta(TPontoPerfil P, QPoint Lugar)
+bool TEditorPerfil::Acrescenta(TPontoCurva P, QPoint Lugar)
 {
     if (numPontos >= MaxPontosPerfil)
         return false;
     const auto i = static_cast<std::size_t>(numPontos);
-    perfil[i] = P;
+    Guarda(i, P);
     lugarPontos[i] = Lugar;
     ++numPontos;
+    return true;
+}
+
+void TEditorPerfil::Guarda(std::size_t I, TPontoCurva P)
+{
+    curva[I] = P;
+    perfil[I] = { Inteiro(P.X), Inteiro(P.Y) };
+}
+
+QPoint TEditorPerfil::LugarDoPonto(const TPontoCurva& P) const
+{
+    return { ColunaDoPonto(Inteiro(P.X)), LinhaDaAltura(area.height(), Inteiro(P.Y)) };
+}
+
+bool TEditorPerfil::AcrescentaPontoMm(TPontoCurva P)
+{
+    const TEstadoPerfil antes = Estado();
+    if (!Acrescenta(P, LugarDoPonto(P)))
+        return false;
+    Empilha(QStringLiteral("Novo ponto"), antes, Estado());
+    emit Alterado(numPontos - 1);
+    return true;
+}
+
+bool TEditorPerfil::DefinePonto(int Indice, double X, double Y)
+{
+    Q_ASSERT(Indice >= 0 && Indice < numPontos);
+    const auto i = static_cast<std::size_t>(Indice);
+    if (curva[i].X == X && curva[i].Y == Y)
+        return false;
+    const TEstadoPerfil antes = Estado();
+    pontoArrastado = -1;
+    Guarda(i, { X, Y, curva[i].Suave });
+    lugarPontos[i] = LugarDoPonto(curva[i]);
+    Empilha(QStringLiteral("Editar ponto"), antes, Estado());
+    emit Alterado(Indice);
+    return true;
+}
+
+void TEditorPerfil::AlternaSuave(int Indice)
+{
+    Q_ASSERT(Indice >= 0 && Indice < numPontos);
+    const TEstadoPerfil antes = Estado();
+    TEstadoPerfil depois = antes;
+    const auto i = static_cast<std::size_t>(Indice);
+    depois.Pontos[i].Suave = !depois.Pontos[i].Suave;
+    Empilha(depois.Pontos[i].Suave ? QStringLiteral("Ponto suave") : QStringLiteral("Ponto de canto"), antes,
+        depois);
+    Restaura(depois);
+}
+
+bool TEditorPerfil::CurvaSuave() const
+{
+    if (numPontos < 3)
+        return false;
+    return std::all_of(
+        curva.begin() + 1, curva.begin() + numPontos - 1, [](const TPontoCurva& P) { return P.Suave; });
+}
+
+bool TEditorPerfil::DefineCurvaSuave(bool Suave)
+{
+    const TEstadoPerfil antes = Estado();
+    TEstadoPerfil depois = antes;
+    for (std::size_t i = 0; i < depois.Pontos.size(); ++i)
+        // The ends are always corners; they keep whatever flag they carry.
+        if (i > 0 && i + 1 < depois.Pontos.size())
+            depois.Pontos[i].Suave = Suave;
+    if (depois.MesmosPontos(antes))
+        return false;
+    Empilha(QStringLiteral("Curva suave"), antes, depois);
+    Restaura(depois);
     return true;
 }
 
@@ -115,13 +197,20 @@ void TEditorPerfil::Limpa()
 
 int TEditorPerfil::AbrePerfil(std::span<const TPontoPerfil> Pontos)
 {
+    std::vector<TPontoCurva> pontos(Pontos.size());
+    std::transform(Pontos.begin(), Pontos.end(), pontos.begin(), DoPerfil);
+    return AbreCurva(pontos);
+}
+
+int TEditorPerfil::AbreCurva(std::span<const TPontoCurva> Pontos)
+{
     Q_ASSERT(Pontos.size() <= perfil.size());
     const TEstadoPerfil antes = Estado(gerado);
     pontoArrastado = -1;
     numPontos = 0;
     int fora = 0;
-    for (const TPontoPerfil& p : Pontos) {
-        const QPoint lugar(ColunaDoPonto(p.X), LinhaDaAltura(area.height(), p.Y));
+    for (const TPontoCurva& p : Pontos) {
+        const QPoint lugar = LugarDoPonto(p);
         fora += !QRect(QPoint(), area).contains(lugar);
         Acrescenta(p, lugar);
     }
@@ -149,8 +238,22 @@ bool TEditorPerfil::Arrasta(int X, int Y)
     const auto i = static_cast<std::size_t>(pontoArrastado);
     if (lugarPontos[i] == QPoint(X, Y))
         return false;
-    perfil[i] = PontoDoLugar(X, Y);
+    const TPontoPerfil p = PontoDoLugar(X, Y);
+    Guarda(i, { double(p.X), double(p.Y), curva[i].Suave });
     lugarPontos[i] = { X, Y };
+    emit Alterado(pontoArrastado);
+    return true;
+}
+
+bool TEditorPerfil::ArrastaMm(double X, double Y)
+{
+    if (pontoArrastado < 0)
+        return false;
+    const auto i = static_cast<std::size_t>(pontoArrastado);
+    if (curva[i].X == X && curva[i].Y == Y)
+        return false;
+    Guarda(i, { X, Y, curva[i].Suave });
+    lugarPontos[i] = LugarDoPonto(curva[i]);
     emit Alterado(pontoArrastado);
     return true;
 }
@@ -169,7 +272,7 @@ void TEditorPerfil::TerminaArrasto()
 TEstadoPerfil TEditorPerfil::Estado(std::optional<bool> ComGerado) const
 {
     const auto n = static_cast<std::size_t>(numPontos);
-    return { std::vector<TPontoPerfil>(perfil.begin(), perfil.begin() + n),
+    return { std::vector<TPontoCurva>(curva.begin(), curva.begin() + n),
         std::vector<QPoint>(lugarPontos.begin(), lugarPontos.begin() + n), ComGerado };
 }
 
@@ -178,7 +281,8 @@ void TEditorPerfil::Restaura(const TEstadoPerfil& Novo)
     Q_ASSERT(Novo.Pontos.size() == Novo.Lugares.size() && Novo.Pontos.size() <= perfil.size());
     pontoArrastado = -1;
     numPontos = static_cast<int32_t>(Novo.Pontos.size());
-    std::copy(Novo.Pontos.begin(), Novo.Pontos.end(), perfil.begin());
+    for (std::size_t i = 0; i < Novo.Pontos.size(); ++i)
+        Guarda(i, Novo.Pontos[i]);
     std::copy(Novo.Lugares.begin(), Novo.Lugares.end(), lugarPontos.begin());
     if (Novo.Gerado)
         gerado = *Novo.Gerado;

@@ -4,6 +4,8 @@
 #include "Aparencia.h"
 #include "EditorPerfil.h"
 #include "Formatacao.h"
+#include "PainelModelagem.h"
+#include "Preferencias.h"
 #include "RovelCsv.h"
 #include "RovelDesenho.h"
 #include "RovelEscritor.h"
@@ -19,7 +21,9 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -38,6 +42,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
 
@@ -54,6 +59,14 @@ namespace {
 // Every point of a full profile gets its row.
 constexpr int NumPontosGrade = RovelUnit::MaxPontosPerfil;
 constexpr int NumLinhasGrade = 1000;
+
+std::vector<TPontoPerfil> ParaInteirosTemporario(const std::vector<TPontoMm>& P)
+{
+    std::vector<TPontoPerfil> r;
+    for (auto p : P)
+        r.push_back({ int32_t(std::lround(p.X)), int32_t(std::lround(p.Y)) });
+    return r;
+}
 
 template <typename T> T* Nomeia(T* Controle, const char* Nome)
 {
@@ -141,7 +154,7 @@ TForm1::TForm1(QWidget* Parent)
     // are the profile's units.
     Editor = new TEditorPerfil(Image1->size(), this);
     for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-        if (!w->isWindow()) // the menu is a window of its own
+        if (!w->isWindow() && w != Modelagem) // menus are windows of their own; the panel has its place
             lugaresIniciais.emplace_back(w, w->geometry());
     CriaAcoes();
     DefineDicas();
@@ -151,6 +164,7 @@ TForm1::TForm1(QWidget* Parent)
     LigaEventos();
     FormCreate();
     AboutBox = new TAboutBox(this);
+    CarregaPreferencias();
 }
 
 TForm1::~TForm1() = default;
@@ -251,6 +265,17 @@ void TForm1::CriaControles()
     Status = Nomeia(new QStatusBar(this), "Status");
     Status->setGeometry(0, 425, 633, 19);
     Status->setSizeGripEnabled(false);
+    BotaoModelagem = Nomeia(new QToolButton(Status), "BotaoModelagem");
+    BotaoModelagem->setAutoRaise(true);
+    Status->addPermanentWidget(BotaoModelagem);
+    BotaoModelagem->hide();
+
+    Modelagem = new TPainelModelagem(this);
+    Modelagem->hide();
+    MenuPonto = Nomeia(new QMenu(this), "MenuPonto");
+    PontoSuave = Nomeia(MenuPonto->addAction(QStringLiteral("Ponto suave")), "PontoSuave");
+    PontoSuave->setCheckable(true);
+    ApagarPonto = Nomeia(MenuPonto->addAction(QStringLiteral("Apagar ponto")), "ApagarPonto");
 
     for (QWidget* w :
         { static_cast<QWidget*>(Shape1), static_cast<QWidget*>(Image1), static_cast<QWidget*>(Status) })
@@ -262,6 +287,24 @@ void TForm1::LigaEventos()
     connect(Image1, &TImagem::OnMouseDown, this, Protegido(&TForm1::Image1Pressiona));
     connect(Image1, &TImagem::OnMouseMove, this, Protegido(&TForm1::Image1Move));
     connect(Image1, &TImagem::OnMouseUp, this, Protegido(&TForm1::Image1Solta));
+    connect(Image1, &TImagem::OnRoda, this, Protegido(&TForm1::Image1Roda));
+    connect(AcaoModelagem, &QAction::toggled, this, Protegido(&TForm1::AlternaModelagem));
+    connect(Modelagem->Fechar, &QToolButton::clicked, AcaoModelagem,
+        [this] { AcaoModelagem->setChecked(false); });
+    connect(Modelagem->Enquadrar, &QPushButton::clicked, this, Protegido(&TForm1::EnquadrarClick));
+    connect(Modelagem->CurvaSuave, &QCheckBox::clicked, this, Protegido(&TForm1::CurvaSuaveClick));
+    connect(Modelagem->Tolerancia, &QDoubleSpinBox::valueChanged, this, Protegido(&TForm1::ToleranciaChange));
+    connect(Modelagem->PassoGrade, &QComboBox::currentIndexChanged, this,
+        [](int Indice) { GravaPreferencia(QStringLiteral("Modelagem/PassoGrade"), Indice); });
+    connect(Pontos, &TStringGrid::PedeEdicao, this, Protegido(&TForm1::PontosEditaCelula));
+    connect(PontoSuave, &QAction::triggered, this, [this] {
+        if (pontoDoMenu >= 0 && pontoDoMenu < Editor->NumPontos())
+            Editor->AlternaSuave(pontoDoMenu);
+    });
+    connect(ApagarPonto, &QAction::triggered, this, [this] {
+        if (pontoDoMenu >= 0 && pontoDoMenu < Editor->NumPontos())
+            ApagaPonto(pontoDoMenu);
+    });
     // Emitted from within the handlers, which already stand guard.
     connect(Editor, &TEditorPerfil::Alterado, this, &TForm1::PerfilAlterado);
     connect(Editor, &TEditorPerfil::GeracaoDescartada, this, &TForm1::GeracaoDescartada);
@@ -382,7 +425,16 @@ void TForm1::CriaAcoes()
     MenuGL1->addAction(Desfazer);
     MenuGL1->addAction(Refazer);
 
-    for (QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil, Desfazer, Refazer }) {
+    AcaoModelagem = Nomeia(new QAction(QStringLiteral("&Modelagem"), this), "AcaoModelagem");
+    AcaoModelagem->setCheckable(true);
+    AcaoModelagem->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    AcaoModelagem->setToolTip(
+        QStringLiteral("Painel de modelagem: zoom, grade, curvas suaves, coordenadas exatas"));
+    MenuGL1->addSeparator();
+    MenuGL1->addAction(AcaoModelagem);
+    BotaoModelagem->setDefaultAction(AcaoModelagem);
+
+    for (QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil, Desfazer, Refazer, AcaoModelagem }) {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
@@ -392,7 +444,9 @@ void TForm1::DefineDicas()
 {
     const QString copia = QStringLiteral(" · Shift+clique: selecionar linhas · Ctrl+C: copiar");
     const std::pair<QWidget*, const char*> dicas[] = {
-        { Image1, "Clique: novo ponto · Shift+arrastar: mover · Ctrl+clique: apagar · Ctrl+Z: desfazer" },
+        { Image1,
+            "Clique: novo ponto · Shift+arrastar: mover · Ctrl+clique: apagar · Ctrl+Z: desfazer\n"
+            "Ctrl+M: painel Modelagem (zoom, grade, curvas suaves, coordenadas em mm)" },
         { GL1, "Arrastar: girar · Shift/botão do meio: mover · Roda: zoom · Duplo clique: vista inicial" },
         { BtGeraFaces, "Gera o sólido girando o perfil em torno do eixo" },
         { BtLimpa, "Apaga o perfil para desenhar outro (Ctrl+Z desfaz)" },
@@ -425,34 +479,54 @@ void TForm1::DefineDicas()
 // goes to the 3D view; extra height to the 3D view (two thirds) and the
 // listings (one third), the controls below the view moving down with them.
 // The drawing area keeps its size: its pixels are the profile's units.
+//
+// With the modelling panel open, the panel takes its strip at the right, the
+// drawing area (now zoomable) takes half the extra width and the view's extra
+// height, the controls between it and the view move along, and the points
+// grid widens for coordinates with decimals.
 void TForm1::PosicionaControles()
 {
-    const int dx = std::max(0, width() - LarguraInicial);
+    const bool modelagem = ModelagemAtiva();
+    const int larguraForm = width() - (modelagem ? TPainelModelagem::Largura : 0);
+    const int dx = std::max(0, larguraForm - LarguraInicial);
     const int dy = std::max(0, height() - AlturaInicial);
     const int extraListas = dy / 3;
     const int extraVista = dy - extraListas;
+    const int dxImagem = modelagem ? dx / 2 : 0;
+    const int dxPontos = modelagem ? LarguraExtraPontos : 0;
     const int topoFaixaBaixo = 298; // below the view: the listings, their labels, the display options
+    const int direitaPontos = 110; // the points grid and its label end before this
     for (const auto& [w, lugar] : lugaresIniciais) {
         QRect r = lugar;
         if (w == GL1) {
-            r.adjust(0, 0, dx, extraVista);
+            r.translate(dxImagem, 0);
+            r.adjust(0, 0, dx - dxImagem, extraVista);
+        } else if (w == Image1 || w == Shape1) {
+            r.adjust(0, 0, dxImagem, modelagem ? extraVista : 0);
         } else if (w == Status) {
             r.translate(0, dy);
-            r.setWidth(lugar.width() + dx);
+            r.setWidth(width());
         } else if (lugar.top() >= topoFaixaBaixo) {
-            r.translate(0, extraVista);
+            r.translate(lugar.left() >= direitaPontos ? dxPontos : 0, extraVista);
             if (qobject_cast<TStringGrid*>(w))
                 r.setHeight(lugar.height() + extraListas);
+            if (w == Pontos)
+                r.setWidth(lugar.width() + dxPontos);
+        } else {
+            r.translate(dxImagem, 0);
         }
         if (w->geometry() != r)
             w->setGeometry(r);
     }
+    if (modelagem)
+        Modelagem->setGeometry(larguraForm, 0, TPainelModelagem::Largura, Status->y());
 }
 
 void TForm1::resizeEvent(QResizeEvent* Evento)
 {
     QWidget::resizeEvent(Evento);
     PosicionaControles();
+    MostraBotaoModelagem();
 }
 
 // The focus frame of the 3D view, drawn by the window around it: the view's
@@ -471,12 +545,24 @@ void TForm1::paintEvent(QPaintEvent*)
 // the end of the text on this platform); the window's file commands win.
 bool TForm1::eventFilter(QObject* Objeto, QEvent* Evento)
 {
+    if (Objeto == EditorCelula && EditorCelula) {
+        if (Evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent*>(Evento)->key();
+            if (tecla == Qt::Key_Escape || tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+                ConcluiEdicaoCelula(tecla != Qt::Key_Escape);
+                return true;
+            }
+        } else if (Evento->type() == QEvent::FocusOut) {
+            ConcluiEdicaoCelula(true);
+            return false;
+        }
+    }
     if (Objeto == GL1 && (Evento->type() == QEvent::FocusIn || Evento->type() == QEvent::FocusOut))
         update(GL1->geometry().adjusted(-3, -3, 3, 3));
     if (Evento->type() == QEvent::ShortcutOverride) {
         const auto* tecla = static_cast<QKeyEvent*>(Evento);
         const QKeySequence sequencia(tecla->keyCombination());
-        for (const QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil })
+        for (const QAction* a : { ExportarMalha, SalvarPerfil, AbrirPerfil, AcaoModelagem })
             if (a->shortcut() == sequencia) {
                 Evento->ignore();
                 return true;
@@ -641,6 +727,10 @@ void TForm1::BtLimpaClick()
 
 void TForm1::Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y)
 {
+    if (ModelagemAtiva()) {
+        PressionaModelagem(Botao, Teclas, { X, Y });
+        return;
+    }
     const int ponto = Botao == Qt::LeftButton ? Editor->PontoEm(X, Y) : -1;
     if (ponto >= 0 && Teclas.testFlag(Qt::ControlModifier)) {
         ApagaPonto(ponto);
@@ -656,6 +746,10 @@ void TForm1::Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas
 
 void TForm1::Image1Move(int X, int Y)
 {
+    if (ModelagemAtiva()) {
+        MoveModelagem({ X, Y });
+        return;
+    }
     const int ponto = Editor->PontoArrastado();
     if (ponto < 0) {
         MostraCoordStatusBar(X, Y);
@@ -669,6 +763,7 @@ void TForm1::Image1Move(int X, int Y)
 
 void TForm1::Image1Solta()
 {
+    panoramica.reset();
     Editor->TerminaArrasto();
 }
 
@@ -701,6 +796,19 @@ void TForm1::RefazerClick()
 // whole.
 void TForm1::PerfilAlterado(int Ponto)
 {
+    AchataPerfil();
+    if (ModelagemAtiva()) {
+        // The panel's area draws the profile itself; the classic canvas is
+        // redrawn whole when the panel closes.
+        if (Ponto < 0)
+            ListaPontos();
+        else
+            ListaPonto(Ponto);
+        Image1->update();
+        AtualizaRotulosModelagem();
+        RegeneraAposEdicao();
+        return;
+    }
     if (Ponto < 0) {
         RedesenhaPerfil();
         ListaPontos();
@@ -751,11 +859,13 @@ void TForm1::RedesenhaPerfil()
         DesenhaPonto(i);
 }
 
+// Whole millimetres list as they always have ("10", "-7"); others with their
+// decimals.
 void TForm1::ListaPonto(int Indice)
 {
-    const TPontoPerfil& p = Editor->Perfil()[static_cast<std::size_t>(Indice)];
-    Pontos->SetCells(1, Indice + 1, QString::number(p.X));
-    Pontos->SetCells(2, Indice + 1, QString::number(p.Y));
+    const TPontoCurva& p = Editor->Curva()[static_cast<std::size_t>(Indice)];
+    Pontos->SetCells(1, Indice + 1, FloatToStr(p.X));
+    Pontos->SetCells(2, Indice + 1, FloatToStr(p.Y));
 }
 
 void TForm1::ListaPontos()
@@ -797,7 +907,8 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
     const double passo = PassoDeCopias(n);
     try {
         avisosSilenciados = !Avisa;
-        Armazem.GeraSolido(Editor->Perfil(), Editor->NumPontos(), passo);
+        const std::vector<TPontoPerfil> TEMPORARIO = ParaInteirosTemporario(perfilRevolvido.Pontos);
+        Armazem.GeraSolido(TEMPORARIO, static_cast<int32_t>(TEMPORARIO.size()), passo);
         avisosSilenciados = false;
     } catch (const std::bad_alloc&) {
         avisosSilenciados = false;
@@ -1331,4 +1442,388 @@ void TForm1::SalvarCsvClick()
         return;
     }
     MostraStatus(QStringLiteral("Lista salva em \"%1\"").arg(QFileInfo(arquivo).fileName()));
+}
+
+// ---- The modelling panel -------------------------------------------------
+
+namespace {
+
+// Millimetres as the status bar and the panel show them: to the hundredth.
+QString TextoMm(double Valor)
+{
+    return FloatToStr(ArredondaPasso(Valor, 0.01));
+}
+
+// A coordinate typed into the points grid: a number of millimetres, with a
+// point or a comma for decimals, within the editor's limits.
+std::optional<double> LeCoordenada(QString Texto)
+{
+    Texto = Texto.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = Texto.toDouble(&ok);
+    if (!ok || !std::isfinite(valor) || std::abs(valor) > TEditorPerfil::LimiteMm)
+        return std::nullopt;
+    return valor + 0.0;
+}
+
+} // namespace
+
+bool TForm1::ModelagemAtiva() const
+{
+    return AcaoModelagem->isChecked();
+}
+
+void TForm1::CarregaPreferencias()
+{
+    Modelagem->DefineIndicePasso(LePreferencia(QStringLiteral("Modelagem/PassoGrade"), 2).toInt());
+    const double tolerancia
+        = LePreferencia(QStringLiteral("Modelagem/Tolerancia"), ToleranciaPadrao).toDouble();
+    if (std::isfinite(tolerancia))
+        Modelagem->Tolerancia->setValue(tolerancia);
+    if (LePreferencia(QStringLiteral("Modelagem/Aberto"), false).toBool())
+        AcaoModelagem->setChecked(true);
+}
+
+// The window widens by the panel's width (or narrows back), unless it is
+// maximised, in which case the panel takes its room from the rest.
+void TForm1::AlternaModelagem(bool Ativa)
+{
+    const int largura = TPainelModelagem::Largura;
+    const int alvo = isMaximized() || isFullScreen() ? width()
+        : Ativa                                      ? width() + largura
+                                                     : std::max(LarguraInicial, width() - largura);
+    ConcluiEdicaoCelula(false);
+    panoramica.reset();
+    Editor->TerminaArrasto();
+    setMinimumSize(LarguraInicial + (Ativa ? largura : 0), AlturaInicial);
+    Modelagem->setVisible(Ativa);
+    Pontos->DefineEditavel(Ativa);
+    Pontos->SetDefaultColWidth(Ativa ? LarguraColunaPontos : 27);
+    resize(alvo, height());
+    PosicionaControles();
+    if (Ativa) {
+        vistaPerfil = TVistaPerfil::Inicial(Image1->size());
+        Image1->DefinePintor([this](QPainter& Pintor) { PintaModelagem(Pintor); });
+        AtualizaRotulosModelagem();
+    } else {
+        Image1->DefinePintor({});
+        RedesenhaPerfil();
+    }
+    MostraBotaoModelagem();
+    GravaPreferencia(QStringLiteral("Modelagem/Aberto"), Ativa);
+}
+
+// The status bar's button shows when there is room the classic form does
+// not use: the window enlarged, or the panel open.
+void TForm1::MostraBotaoModelagem()
+{
+    BotaoModelagem->setVisible(ModelagemAtiva() || width() > LarguraInicial);
+}
+
+void TForm1::EnquadrarClick()
+{
+    vistaPerfil.Enquadra(
+        std::span(Editor->Curva().data(), static_cast<std::size_t>(Editor->NumPontos())), Image1->size());
+    Image1->update();
+    AtualizaRotulosModelagem();
+}
+
+void TForm1::CurvaSuaveClick(bool Suave)
+{
+    Editor->DefineCurvaSuave(Suave);
+    MostraStatus(Suave ? QStringLiteral("Curva suave: todos os pontos entre as pontas são suaves")
+                       : QStringLiteral("Todos os pontos são cantos"));
+}
+
+void TForm1::ToleranciaChange()
+{
+    GravaPreferencia(QStringLiteral("Modelagem/Tolerancia"), Modelagem->Tolerancia->value());
+    AchataPerfil();
+    Image1->update();
+    AtualizaRotulosModelagem();
+    RegeneraAposEdicao();
+}
+
+void TForm1::AchataPerfil()
+{
+    const auto n = static_cast<std::size_t>(Editor->NumPontos());
+    const double tolerancia = ModelagemAtiva() ? Modelagem->Tolerancia->value() : ToleranciaPadrao;
+    std::optional<TPerfilAchatado> achatado = AchataCurva(std::span(Editor->Curva().data(), n), tolerancia);
+    // The editor keeps every coordinate finite and within its limits, which
+    // the flattening takes; the points as they are stand in otherwise.
+    if (!achatado) {
+        achatado.emplace();
+        for (std::size_t i = 0; i < n; ++i) {
+            achatado->Pontos.push_back({ Editor->Curva()[i].X, Editor->Curva()[i].Y });
+            achatado->Indices.push_back(i);
+        }
+    }
+    perfilRevolvido = std::move(*achatado);
+}
+
+void TForm1::AtualizaRotulosModelagem()
+{
+    Modelagem->RotuloZoom->setText(
+        QStringLiteral("Zoom: %1 pixels por mm").arg(FloatToStr(ArredondaPasso(vistaPerfil.Escala, 0.01))));
+    const int n = Editor->NumPontos();
+    const auto revolvidos = perfilRevolvido.Pontos.size();
+    Modelagem->RotuloPontos->setText(revolvidos == static_cast<std::size_t>(n)
+            ? QStringLiteral("%1 pontos").arg(n)
+            : QStringLiteral("%1 pontos; %2 na curva girada").arg(n).arg(revolvidos));
+}
+
+void TForm1::MostraCoordMm(const TPontoMm& P)
+{
+    MostraStatus(QStringLiteral("x=%1, y=%2 mm · zoom %3×")
+                     .arg(TextoMm(P.X), TextoMm(P.Y), FloatToStr(ArredondaPasso(vistaPerfil.Escala, 0.01))));
+}
+
+// Panel open: the left button adds (snapped), Ctrl removes, Shift drags, Alt
+// on a point switches corner and smooth (off a point it adds without the
+// grid); the middle button pans; the right one opens the point's menu. A
+// Ctrl or Shift press that finds no point does nothing but say so.
+void TForm1::PressionaModelagem(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, QPoint Lugar)
+{
+    const auto n = static_cast<std::size_t>(Editor->NumPontos());
+    const int ponto = vistaPerfil.PontoEm(std::span(Editor->Curva().data(), n), QPointF(Lugar));
+    if (Botao == Qt::MiddleButton) {
+        panoramica = Lugar;
+        return;
+    }
+    if (Botao == Qt::RightButton) {
+        if (ponto < 0)
+            return;
+        pontoDoMenu = ponto;
+        PontoSuave->setChecked(Editor->Curva()[static_cast<std::size_t>(ponto)].Suave);
+        MenuPonto->popup(Image1->mapToGlobal(Lugar));
+        return;
+    }
+    if (Botao != Qt::LeftButton)
+        return;
+    if (Teclas.testFlag(Qt::ControlModifier)) {
+        if (ponto >= 0)
+            ApagaPonto(ponto);
+        else
+            MostraStatus(QStringLiteral("Nenhum ponto aqui: Ctrl+clique sobre um ponto para apagá-lo"));
+        return;
+    }
+    if (Teclas.testFlag(Qt::ShiftModifier)) {
+        if (ponto < 0) {
+            MostraStatus(QStringLiteral("Nenhum ponto aqui: Shift+arraste um ponto para movê-lo"));
+            return;
+        }
+        Editor->ComecaArrasto(ponto);
+        const TPontoCurva& p = Editor->Curva()[static_cast<std::size_t>(ponto)];
+        MostraCoordMm({ p.X, p.Y });
+        return;
+    }
+    const bool alt = Teclas.testFlag(Qt::AltModifier);
+    if (alt && ponto >= 0) {
+        Editor->AlternaSuave(ponto);
+        MostraStatus(Editor->Curva()[static_cast<std::size_t>(ponto)].Suave
+                ? QStringLiteral("Ponto %1 suave").arg(ponto + 1)
+                : QStringLiteral("Ponto %1 de canto").arg(ponto + 1));
+        return;
+    }
+    TPontoCurva novo = vistaPerfil.Encaixa(QPointF(Lugar), Modelagem->Passo(), alt);
+    novo.Suave = Modelagem->CurvaSuave->isChecked();
+    if (Editor->AcrescentaPontoMm(novo)) {
+        MostraStatus(QStringLiteral("Desenhando..."));
+        return;
+    }
+    MostraStatus(QStringLiteral("Perfil completo: no máximo %1 pontos").arg(MaxPontosPerfil));
+    avisoFixo = true;
+}
+
+void TForm1::MoveModelagem(QPoint Lugar)
+{
+    if (panoramica) {
+        vistaPerfil.Origem += QPointF(Lugar - *panoramica);
+        panoramica = Lugar;
+        Image1->update();
+        return;
+    }
+    if (Editor->PontoArrastado() >= 0) {
+        const bool alt = QGuiApplication::queryKeyboardModifiers().testFlag(Qt::AltModifier);
+        const TPontoCurva p = vistaPerfil.Encaixa(QPointF(Lugar), Modelagem->Passo(), alt);
+        Editor->ArrastaMm(p.X, p.Y);
+        MostraCoordMm({ p.X, p.Y });
+        return;
+    }
+    if (!avisoFixo)
+        MostraCoordMm(vistaPerfil.DaTela(QPointF(Lugar)));
+}
+
+void TForm1::Image1Roda(int Graus, QPointF Lugar)
+{
+    // A notch zooms by a fifth; smooth scrolling devices send parts of one.
+    vistaPerfil.Amplia(std::pow(1.2, Graus / 120.0), Lugar, Image1->size());
+    Image1->update();
+    AtualizaRotulosModelagem();
+    if (!avisoFixo)
+        MostraCoordMm(vistaPerfil.DaTela(Lugar));
+}
+
+// ---- The panel's drawing area --------------------------------------------
+
+void TForm1::PintaModelagem(QPainter& Pintor)
+{
+    Pintor.fillRect(Image1->rect(), Qt::white);
+    PintaGrade(Pintor);
+    PintaCurva(Pintor);
+    PintaReguas(Pintor);
+}
+
+// Minor lines a power of ten of millimetres apart (at least 8 pixels), major
+// ones every ten minor; the axis (X = 0) and the height 0 line over them.
+void TForm1::PintaGrade(QPainter& Pintor)
+{
+    const QRectF area = Image1->rect();
+    const TPontoMm canto1 = vistaPerfil.DaTela(area.topLeft());
+    const TPontoMm canto2 = vistaPerfil.DaTela(area.bottomRight());
+    const double menor = vistaPerfil.PassoMenor();
+    const auto linhas = [&](double De, double Ate, bool Vertical) {
+        for (double k = std::floor(De / menor); k * menor <= Ate; ++k) {
+            const bool maior = std::fmod(std::abs(k), 10.0) == 0;
+            Pintor.setPen(QPen(maior ? QColor(200, 200, 210) : QColor(235, 235, 240), 0));
+            const QPointF p = vistaPerfil.ParaTela(k * menor, k * menor);
+            if (Vertical)
+                Pintor.drawLine(QPointF(p.x(), area.top()), QPointF(p.x(), area.bottom()));
+            else
+                Pintor.drawLine(QPointF(area.left(), p.y()), QPointF(area.right(), p.y()));
+        }
+    };
+    linhas(canto1.X, canto2.X, true);
+    linhas(canto2.Y, canto1.Y, false);
+    const QPointF origem = vistaPerfil.Origem;
+    Pintor.setPen(QPen(QColor(120, 120, 120), 0));
+    Pintor.drawLine(QPointF(area.left(), origem.y()), QPointF(area.right(), origem.y()));
+    Pintor.setPen(QPen(Qt::black, 2));
+    Pintor.drawLine(QPointF(origem.x(), area.top()), QPointF(origem.x(), area.bottom()));
+}
+
+// The polyline revolved, the user's points over it: corners as squares,
+// smooth points as round dots, the point being dragged in red.
+void TForm1::PintaCurva(QPainter& Pintor)
+{
+    Pintor.setRenderHint(QPainter::Antialiasing);
+    const auto& pontos = perfilRevolvido.Pontos;
+    if (pontos.size() > 1) {
+        QPolygonF linha;
+        linha.reserve(static_cast<qsizetype>(pontos.size()));
+        for (const TPontoMm& p : pontos)
+            linha << vistaPerfil.ParaTela(p.X, p.Y);
+        Pintor.setPen(QPen(QColor(20, 60, 160), 1.5));
+        Pintor.drawPolyline(linha);
+    }
+    for (int i = 0; i < Editor->NumPontos(); ++i) {
+        const TPontoCurva& p = Editor->Curva()[static_cast<std::size_t>(i)];
+        const QPointF c = vistaPerfil.ParaTela(p);
+        const bool arrastado = i == Editor->PontoArrastado();
+        Pintor.setPen(QPen(arrastado ? Qt::red : Qt::black, 1));
+        const bool ponta = i == 0 || i == Editor->NumPontos() - 1;
+        if (p.Suave && !ponta) {
+            Pintor.setBrush(arrastado ? QColor(Qt::red) : QColor(20, 60, 160));
+            Pintor.drawEllipse(c, 3.5, 3.5);
+        } else {
+            Pintor.setBrush(Qt::white);
+            Pintor.drawRect(QRectF(c.x() - 3, c.y() - 3, 6, 6));
+        }
+    }
+    Pintor.setRenderHint(QPainter::Antialiasing, false);
+}
+
+// Along the top edge the distance from the axis, along the right edge the
+// height, in millimetres at every major grid line.
+void TForm1::PintaReguas(QPainter& Pintor)
+{
+    const int espessura = 14;
+    const QRect area = Image1->rect();
+    const QRect topo(0, 0, area.width(), espessura);
+    const QRect direita(area.width() - espessura - 22, 0, espessura + 22, area.height());
+    const QColor fundo(245, 245, 235, 230);
+    Pintor.fillRect(topo, fundo);
+    Pintor.fillRect(direita, fundo);
+    Pintor.setPen(QColor(90, 90, 90));
+    QFont fonte = Pintor.font();
+    fonte.setPixelSize(9);
+    Pintor.setFont(fonte);
+    const double maior = vistaPerfil.PassoMenor() * 10;
+    const TPontoMm canto1 = vistaPerfil.DaTela(QPointF(area.topLeft()));
+    const TPontoMm canto2 = vistaPerfil.DaTela(QPointF(area.bottomRight()));
+    for (double k = std::floor(canto1.X / maior); k * maior <= canto2.X; ++k) {
+        const double x = vistaPerfil.ParaTela(k * maior, 0).x();
+        Pintor.drawLine(QPointF(x, espessura - 4), QPointF(x, espessura));
+        Pintor.drawText(QPointF(x + 2, espessura - 4), FloatToStr(ArredondaPasso(k * maior, 0.1)));
+    }
+    for (double k = std::floor(canto2.Y / maior); k * maior <= canto1.Y; ++k) {
+        const double y = vistaPerfil.ParaTela(0, k * maior).y();
+        Pintor.drawLine(QPointF(area.width() - 4, y), QPointF(area.width(), y));
+        Pintor.drawText(QPointF(direita.left() + 2, y - 2), FloatToStr(ArredondaPasso(k * maior, 0.1)));
+    }
+}
+
+// ---- Typing coordinates into the points grid -----------------------------
+
+void TForm1::PontosEditaCelula(int Col, int Row)
+{
+    if (!ModelagemAtiva())
+        return;
+    const int n = Editor->NumPontos();
+    if (Col < 1 || Col > 2 || Row < 1 || Row > n + 1 || Row > MaxPontosPerfil) {
+        MostraStatus(Row > n + 1 ? QStringLiteral("Para um novo ponto, edite a linha logo após o último")
+                                 : QStringLiteral("Só as coordenadas X e Y se editam"));
+        return;
+    }
+    ConcluiEdicaoCelula(false);
+    celulaEditada = { Col, Row };
+    EditorCelula = new QLineEdit(Pontos->viewport());
+    EditorCelula->setObjectName(QStringLiteral("EditorCelula"));
+    EditorCelula->setGeometry(Pontos->RetanguloCelula(Col, Row).adjusted(0, 0, 1, 1));
+    EditorCelula->setText(Row <= n ? Pontos->Cells(Col, Row) : QString());
+    EditorCelula->selectAll();
+    EditorCelula->installEventFilter(this);
+    EditorCelula->show();
+    EditorCelula->setFocus();
+    MostraStatus(QStringLiteral("Digite %1 em mm · Enter grava, Esc cancela").arg(Col == 1 ? "X" : "Y"));
+}
+
+// Grava: the text becomes the point's coordinate, one undo step; a text
+// that is not a number changes nothing and says so.
+void TForm1::ConcluiEdicaoCelula(bool Grava)
+{
+    if (!EditorCelula)
+        return;
+    QLineEdit* campo = std::exchange(EditorCelula, nullptr);
+    const QString texto = campo->text();
+    campo->removeEventFilter(this);
+    campo->hide();
+    campo->deleteLater();
+    Pontos->setFocus();
+    if (!Grava)
+        return;
+    const std::optional<double> valor = LeCoordenada(texto);
+    if (!valor) {
+        MostraStatus(QStringLiteral("\"%1\" não é uma coordenada: digite um número de milímetros (até %2)")
+                         .arg(texto.left(20), FloatToStr(TEditorPerfil::LimiteMm)));
+        return;
+    }
+    const int indice = celulaEditada.y() - 1;
+    const bool emX = celulaEditada.x() == 1;
+    if (indice >= Editor->NumPontos()) {
+        // A new point: the other coordinate from the last point, or 0.
+        const int n = Editor->NumPontos();
+        const TPontoCurva ultimo = n > 0 ? Editor->Curva()[static_cast<std::size_t>(n - 1)] : TPontoCurva {};
+        TPontoCurva novo { emX ? *valor : ultimo.X, emX ? ultimo.Y : *valor,
+            Modelagem->CurvaSuave->isChecked() };
+        if (Editor->AcrescentaPontoMm(novo))
+            MostraStatus(QStringLiteral("Ponto %1 acrescentado").arg(n + 1));
+        return;
+    }
+    const TPontoCurva& p = Editor->Curva()[static_cast<std::size_t>(indice)];
+    if (Editor->DefinePonto(indice, emX ? *valor : p.X, emX ? p.Y : *valor))
+        MostraStatus(QStringLiteral("Ponto %1: x=%2, y=%3 mm")
+                         .arg(indice + 1)
+                         .arg(FloatToStr(Editor->Curva()[std::size_t(indice)].X),
+                             FloatToStr(Editor->Curva()[std::size_t(indice)].Y)));
 }

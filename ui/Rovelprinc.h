@@ -19,9 +19,12 @@
 #include "DialogosArquivo.h"
 #include "EditorPerfil.h"
 #include "RovelArranjo.h"
+#include "RovelCurva.h"
 #include "RovelUnit.h"
+#include "VistaPerfil.h"
 
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
 #include <QWidget>
 
@@ -37,11 +40,14 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPainter;
 class QPushButton;
 class QRadioButton;
 class QStatusBar;
+class QToolButton;
 class TAboutBox;
 class TImagem;
+class TPainelModelagem;
 class TOGLView;
 class TSpinEdit;
 class TStringGrid;
@@ -119,6 +125,18 @@ public:
     QMenu* MenuListagem;
     QAction *LinhasNaoMostradas, *CopiarCsv, *SalvarCsv;
 
+    // The modelling panel, hidden at start: checkable, in the 3D view's menu
+    // with its shortcut, and a button at the status bar's right end that
+    // shows whenever the window is wider than its starting size.
+    TPainelModelagem* Modelagem;
+    QAction* AcaoModelagem;
+    QToolButton* BotaoModelagem;
+    // The menu of a point on the drawing area with the panel open.
+    QMenu* MenuPonto;
+    QAction *PontoSuave, *ApagarPonto;
+    // The cell of the points grid being typed into (panel open), or null.
+    QLineEdit* EditorCelula = nullptr;
+
     // Drawing area (profile).
     void Image1MouseDown(int X, int Y);
     void MostraCoordStatusBar(int X, int Y);
@@ -173,9 +191,31 @@ public:
     void CopiarCsvClick();
     void SalvarCsvClick();
 
+    // The modelling panel: opened or closed (and remembered for the next
+    // start), and its commands.
+    bool ModelagemAtiva() const;
+    void AlternaModelagem(bool Ativa);
+    void EnquadrarClick();
+    void CurvaSuaveClick(bool Suave);
+    void ToleranciaChange();
+    // The wheel on the drawing area (panel open): zooms about the pointer.
+    void Image1Roda(int Graus, QPointF Lugar);
+    // Starts typing into a cell of the points grid (panel open): X or Y of a
+    // point, or of a new point in the row after the last.
+    void PontosEditaCelula(int Col, int Row);
+    // The polyline the solid is made from: the profile's points, with the
+    // curve's between them where points are smooth.
+    const RovelUnit::TPerfilAchatado& PerfilRevolvido() const { return perfilRevolvido; }
+    // The view of the drawing area with the panel open.
+    TVistaPerfil& VistaPerfil() { return vistaPerfil; }
+
     // The window at its starting size; it may grow, never shrink below it.
     static constexpr int LarguraInicial = 633;
     static constexpr int AlturaInicial = 444;
+    // With the modelling panel open, each column of the points grid is this
+    // much wider, for coordinates with decimals.
+    static constexpr int LarguraColunaPontos = 40;
+    static constexpr int LarguraExtraPontos = 3 * (LarguraColunaPontos - 27);
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
@@ -230,6 +270,20 @@ private:
     void ListaPontos();
     void RegeneraAposEdicao();
 
+    // The panel's side of the drawing area: its own drawing, its gestures.
+    void PintaModelagem(QPainter& Pintor);
+    void PintaGrade(QPainter& Pintor);
+    void PintaReguas(QPainter& Pintor);
+    void PintaCurva(QPainter& Pintor);
+    void PressionaModelagem(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, QPoint Lugar);
+    void MoveModelagem(QPoint Lugar);
+    void MostraCoordMm(const RovelUnit::TPontoMm& P);
+    void AtualizaRotulosModelagem();
+    void AchataPerfil();
+    void CarregaPreferencias();
+    void ConcluiEdicaoCelula(bool Grava);
+    void MostraBotaoModelagem();
+
     bool mostrado = false;
     // The starting place of every control, for laying them out at other sizes.
     std::vector<std::pair<QWidget*, QRect>> lugaresIniciais;
@@ -252,4 +306,12 @@ private:
     std::vector<std::array<int32_t, 3>> facesListadas;
     // The listing MenuListagem was last opened on.
     TStringGrid* listagemDoMenu = nullptr;
+
+    TVistaPerfil vistaPerfil;
+    RovelUnit::TPerfilAchatado perfilRevolvido;
+    // A middle drag pans the drawing area: where the pointer was.
+    std::optional<QPoint> panoramica;
+    // The point the point menu was opened on; the cell being edited.
+    int pontoDoMenu = -1;
+    QPoint celulaEditada;
 };

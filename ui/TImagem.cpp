@@ -6,6 +6,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <cstdlib>
 
@@ -68,9 +69,20 @@ void TImagem::Limpa()
     update();
 }
 
+void TImagem::DefinePintor(TPintor Pintor)
+{
+    pintorProprio = std::move(Pintor);
+    update();
+}
+
 void TImagem::paintEvent(QPaintEvent*)
 {
     AjustaTamanho();
+    if (pintorProprio) {
+        QPainter p(this);
+        pintorProprio(p);
+        return;
+    }
     const qreal escala = devicePixelRatioF();
     QPainter pintor(this);
     if (escala == 1.0)
@@ -145,4 +157,15 @@ void TImagem::mouseMoveEvent(QMouseEvent* Evento)
 {
     const QPoint p = Evento->position().toPoint();
     emit OnMouseMove(p.x(), p.y());
+}
+
+void TImagem::wheelEvent(QWheelEvent* Evento)
+{
+    const int graus = Evento->angleDelta().y();
+    if (graus == 0 || !pintorProprio) {
+        // The canvas does not zoom: the wheel goes on to the window.
+        Evento->ignore();
+        return;
+    }
+    emit OnRoda(graus, Evento->position());
 }

@@ -16,6 +16,7 @@
 #include <QRect>
 #include <QWidget>
 
+#include <functional>
 #include <vector>
 
 class TImagem : public QWidget {
@@ -38,10 +39,18 @@ public:
     // The drawing at Escala device pixels per pixel, as the area shows it.
     QImage Renderiza(qreal Escala) const;
 
+    // A drawing of the caller's own, painted instead of the canvas while one
+    // is set (the modelling panel's zoomable view); the canvas keeps its
+    // strokes for when it is shown again. An empty function shows the canvas.
+    using TPintor = std::function<void(QPainter& Pintor)>;
+    void DefinePintor(TPintor Pintor);
+
 signals:
     void OnMouseDown(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y);
     void OnMouseMove(int X, int Y);
     void OnMouseUp(Qt::MouseButton Botao, int X, int Y);
+    // The wheel turned: Graus in eighths of a degree (120 a notch), at Lugar.
+    void OnRoda(int Graus, QPointF Lugar);
 
 protected:
     void paintEvent(QPaintEvent* Evento) override;
@@ -49,6 +58,7 @@ protected:
     void mousePressEvent(QMouseEvent* Evento) override;
     void mouseMoveEvent(QMouseEvent* Evento) override;
     void mouseReleaseEvent(QMouseEvent* Evento) override;
+    void wheelEvent(QWheelEvent* Evento) override;
 
 private:
     void AjustaTamanho();
@@ -66,4 +76,5 @@ private:
     std::vector<TTraco> tracos;
     mutable QImage imagemTela;
     mutable std::size_t tracosNaTela = 0; // how many of tracos imagemTela shows
+    TPintor pintorProprio;
 };

@@ -409,8 +409,25 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* Evento)
     Evento->accept();
 }
 
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* Evento)
+{
+    const QPoint celula = CelulaEm(Evento->position().toPoint());
+    if (!editavel || Evento->button() != Qt::LeftButton || celula.x() < 0) {
+        QAbstractScrollArea::mouseDoubleClickEvent(Evento);
+        return;
+    }
+    Seleciona(celula.x(), celula.y());
+    Evento->accept();
+    emit PedeEdicao(celula.x(), celula.y());
+}
+
 void TStringGrid::keyPressEvent(QKeyEvent* Evento)
 {
+    if (editavel && Evento->key() == Qt::Key_F2 && Evento->modifiers() == Qt::NoModifier) {
+        Evento->accept();
+        emit PedeEdicao(col, row);
+        return;
+    }
     if (Evento->matches(QKeySequence::Copy)) {
         QApplication::clipboard()->setText(TextoSelecionado());
         Evento->accept();

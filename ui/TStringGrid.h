@@ -86,11 +86,20 @@ public:
     // The cell's text does not fit its column.
     bool TextoCortado(int Col, int Row) const;
 
+    // While set, a double-click on a data cell and F2 on the selected one ask
+    // for the cell to be edited (PedeEdicao); the grid itself edits nothing.
+    void DefineEditavel(bool Editavel) { editavel = Editavel; }
+    bool Editavel() const { return editavel; }
+
+signals:
+    void PedeEdicao(int Col, int Row);
+
 protected:
     void paintEvent(QPaintEvent* Evento) override;
     void resizeEvent(QResizeEvent* Evento) override;
     void mousePressEvent(QMouseEvent* Evento) override;
     void mouseReleaseEvent(QMouseEvent* Evento) override;
+    void mouseDoubleClickEvent(QMouseEvent* Evento) override;
     void keyPressEvent(QKeyEvent* Evento) override;
     void scrollContentsBy(int Dx, int Dy) override;
     bool viewportEvent(QEvent* Evento) override;
@@ -118,4 +127,5 @@ private:
     mutable std::vector<QString> celulas;
     mutable std::vector<char> adiadas; // 1 where the cell waits for the source
     TFonteCelula fonte;
+    bool editavel = false;
 };

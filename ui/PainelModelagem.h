@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: MIT
+// The modelling panel ("Modelagem"): the window's tools beyond its classic
+// form, on a strip of their own at the window's right edge. Opening it widens
+// the window by the strip's width and turns the drawing area into a zoomable
+// view in millimetres with a grid, snapping, smooth curves and editable
+// coordinates; closing it puts the classic form back as it was.
+#pragma once
+
+#include <QFrame>
+
+class QCheckBox;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+class TPainelModelagem : public QFrame {
+    Q_OBJECT
+public:
+    explicit TPainelModelagem(QWidget* Pai = nullptr);
+
+    // Pixels the panel adds to the window's width.
+    static constexpr int Largura = 190;
+
+    // Snapping step of new and moved points, in millimetres.
+    QComboBox* PassoGrade;
+    // Every point between the ends smooth (checked) or a corner.
+    QCheckBox* CurvaSuave;
+    // How far the revolved polyline may stray from the curve, in millimetres.
+    QDoubleSpinBox* Tolerancia;
+    QPushButton* Enquadrar;
+    QLabel* RotuloZoom;
+    // The profile's points and those of the polyline revolved.
+    QLabel* RotuloPontos;
+    QToolButton* Fechar;
+
+    double Passo() const;
+    // Index of the step in the list, for the settings; out-of-range ones are ignored.
+    void DefineIndicePasso(int Indice);
+};

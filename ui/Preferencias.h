@@ -1,0 +1,12 @@
+// SPDX-License-Identifier: MIT
+// What the window remembers between runs (the modelling panel, its grid step
+// and tolerance), kept by QSettings in the desktop's usual place
+// ($XDG_CONFIG_HOME/Rovel/Rovel.conf). A fresh start with none of it looks
+// as the window always has.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+QVariant LePreferencia(const QString& Chave, const QVariant& Padrao = QVariant());
+void GravaPreferencia(const QString& Chave, const QVariant& Valor);
