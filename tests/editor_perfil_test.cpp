@@ -5,6 +5,7 @@
 // dropped and brought back, and the signals the window redraws on.
 #include "EditorPerfil.h"
 #include "RovelUnit.h"
+#include "VistaPerfil.h"
 
 #include <QSignalSpy>
 #include <QUndoStack>
@@ -122,6 +123,9 @@ private slots:
     void changesAreSignalled();
     void undoEndsADrag();
     void openedProfileIsDrawnWhereClicksWouldPutIt();
+    void millimetreEditsUndoAndRedoExactly();
+    void snappingLandsOnTheStepAndTheAxis_data();
+    void snappingLandsOnTheStepAndTheAxis();
 };
 
 void EditorPerfilTest::clickGivesAProfilePoint_data()
@@ -394,6 +398,80 @@ void EditorPerfilTest::openedProfileIsDrawnWhereClicksWouldPutIt()
     TEditorPerfil vazio(Area);
     QCOMPARE(vazio.AbrePerfil({}), 0);
     QCOMPARE(vazio.PilhaDesfazer()->count(), 0);
+}
+
+// Points typed, made smooth and made corners are steps like any other: undo
+// walks back through exactly the profiles seen, flags and decimals included,
+// and the whole-millimetre copy follows.
+void EditorPerfilTest::millimetreEditsUndoAndRedoExactly()
+{
+    TEditorPerfil editor(Area);
+    std::vector<std::vector<TPontoCurva>> vistos;
+    const auto foto = [&editor] {
+        return std::vector<TPontoCurva>(editor.Curva().begin(), editor.Curva().begin() + editor.NumPontos());
+    };
+    vistos.push_back(foto());
+    for (TPontoCurva p : { TPontoCurva { 0, 40.5 }, TPontoCurva { 30.25, 0 }, TPontoCurva { 0, -40.5 } }) {
+        QVERIFY(editor.AcrescentaPontoMm(p));
+        vistos.push_back(foto());
+    }
+    QVERIFY(editor.DefinePonto(1, 12.5, -3.25));
+    vistos.push_back(foto());
+    QVERIFY(!editor.DefinePonto(1, 12.5, -3.25)); // no change, no step
+    editor.AlternaSuave(1);
+    QVERIFY(editor.Curva()[1].Suave && editor.CurvaSuave());
+    vistos.push_back(foto());
+    QVERIFY(!editor.DefineCurvaSuave(true));
+    QVERIFY(editor.DefineCurvaSuave(false));
+    vistos.push_back(foto());
+    QCOMPARE(editor.Perfil()[1], (TPontoPerfil { 13, -3 }));
+    QCOMPARE(editor.PilhaDesfazer()->count(), int(vistos.size()) - 1);
+
+    for (auto i = vistos.size() - 1; i-- > 0;) {
+        editor.PilhaDesfazer()->undo();
+        QVERIFY(foto() == vistos[i]);
+    }
+    for (std::size_t i = 1; i < vistos.size(); ++i) {
+        editor.PilhaDesfazer()->redo();
+        QVERIFY(foto() == vistos[i]);
+    }
+}
+
+void EditorPerfilTest::snappingLandsOnTheStepAndTheAxis_data()
+{
+    QTest::addColumn<double>("escala");
+    QTest::addColumn<QPointF>("tela");
+    QTest::addColumn<double>("passo");
+    QTest::addColumn<bool>("semGrade");
+    QTest::addColumn<double>("x");
+    QTest::addColumn<double>("y");
+    // Origin at (0, 142.5), the unzoomed area's.
+    QTest::newRow("tenths at 20 px/mm") << 20.0 << QPointF(101, 60) << 0.1 << false << 5.0 << 4.1;
+    QTest::newRow("three tenths exactly") << 20.0 << QPointF(206, 142.5) << 0.1 << false << 10.3 << 0.0;
+    QTest::newRow("half a step, toward zero") << 1.0 << QPointF(50, 150) << 5.0 << false << 50.0 << -5.0;
+    QTest::newRow("no grid: hundredths") << 20.0 << QPointF(101, 60) << 0.1 << true << 5.05 << 4.12;
+    QTest::newRow("axis at 20 px/mm") << 20.0 << QPointF(6, 60) << 0.1 << false << 0.0 << 4.1;
+    QTest::newRow("off the axis at 20 px/mm") << 20.0 << QPointF(7, 60) << 0.1 << false << 0.3 << 4.1;
+    QTest::newRow("axis zoomed out") << 0.25 << QPointF(-6, 142.5) << 10.0 << false << 0.0 << 0.0;
+    QTest::newRow("axis from its other side") << 1.0 << QPointF(-5, 100) << 1.0 << false << 0.0 << 42.0;
+    QTest::newRow("no negative zero") << 20.0 << QPointF(100, 143) << 0.1 << false << 5.0 << 0.0;
+}
+
+void EditorPerfilTest::snappingLandsOnTheStepAndTheAxis()
+{
+    QFETCH(double, escala);
+    QFETCH(QPointF, tela);
+    QFETCH(double, passo);
+    QFETCH(bool, semGrade);
+    QFETCH(double, x);
+    QFETCH(double, y);
+    const TVistaPerfil vista { escala, QPointF(0, 142.5) };
+    const TPontoCurva p = vista.Encaixa(tela, passo, semGrade);
+    // Exactly the double a user would type, not one an ulp away.
+    QVERIFY2(
+        p.X == x && p.Y == y, qPrintable(QStringLiteral("%1, %2").arg(p.X, 0, 'g', 17).arg(p.Y, 0, 'g', 17)));
+    for (double v : { p.X, p.Y })
+        QVERIFY(v != 0 || !std::signbit(v)); // a zero lists as "0", never "-0"
 }
 
 QTEST_GUILESS_MAIN(EditorPerfilTest)
