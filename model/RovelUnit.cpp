@@ -87,12 +87,25 @@ bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
 
 void TSolido::GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
 {
+    GeraVerticesDe(Perfil, NumPontos, Passo);
+}
+
+void TSolido::GeraVertices(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo)
+{
+    GeraVerticesDe(Perfil, NumPontos, Passo);
+}
+
+// One routine for both kinds of point: an int32 coordinate becomes a double
+// exactly, so from the first vertex on the arithmetic is the same.
+template <typename TPonto>
+void TSolido::GeraVerticesDe(std::span<const TPonto> Perfil, int32_t NumPontos, double Passo)
+{
     const int64_t copias = NumCopias(Passo);
     const int64_t total = NumPontos * copias;
     GaranteCapacidade(Vertices, total);
 
     for (int32_t k = 0; k < NumPontos; ++k) {
-        const TPontoPerfil& p = Perfil[static_cast<std::size_t>(k)];
+        const TPonto& p = Perfil[static_cast<std::size_t>(k)];
         Vertices[static_cast<std::size_t>(k)] = { double(p.X), double(p.Y), 0.0 };
     }
 
@@ -147,6 +160,17 @@ void TSolido::GeraTriangulos(int32_t NumPontos, double Passo)
 }
 
 bool TSolido::GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
+{
+    return GeraSolidoDe(Perfil, NumPontos, Passo);
+}
+
+bool TSolido::GeraSolido(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo)
+{
+    return GeraSolidoDe(Perfil, NumPontos, Passo);
+}
+
+template <typename TPonto>
+bool TSolido::GeraSolidoDe(std::span<const TPonto> Perfil, int32_t NumPontos, double Passo)
 {
     const int64_t copias = NumCopias(Passo);
     const int64_t pontos = std::clamp<int64_t>(NumPontos, 0, static_cast<int64_t>(Perfil.size()));

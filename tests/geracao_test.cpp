@@ -255,7 +255,7 @@ TEST_F(Geracao, EmptyProfileWithATinyStepReturnsAtOnce)
 {
     for (double passo : { 1e-300, 5e-324, 360.0 / 2147483647.0 }) {
         SCOPED_TRACE(passo);
-        ASSERT_TRUE(GeraSolido({}, 0, passo));
+        ASSERT_TRUE(GeraSolido(Perfil({}), 0, passo));
         EXPECT_EQ(NumVertices, 0);
         EXPECT_EQ(NumTriangulos, 0);
     }

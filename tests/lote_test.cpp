@@ -254,8 +254,7 @@ void PrintTo(const TCasoRuim& Caso, std::ostream* Saida)
 
 const TCasoRuim CasosRuins[] = {
     { "missing profile file", nullptr, { "--perfil", "perfil.txt" }, "perfil.txt: não foi possível ler" },
-    { "not two integers", "1 2\n3 x\n", { "--perfil", "perfil.txt" },
-        "perfil.txt:2: esperados dois inteiros" },
+    { "not two numbers", "1 2\n3 x\n", { "--perfil", "perfil.txt" }, "perfil.txt:2: esperados dois números" },
     { "out of 32 bits", "# a\n\n1 4294967296\n", { "--perfil", "perfil.txt" }, "perfil.txt:3: número fora" },
     { "no points", "# nothing\n", { "--perfil", "perfil.txt" }, "perfil.txt: nenhum ponto" },
     { "no profile option", "1 2\n", { "--perfis", "4" }, "falta --perfil" },

@@ -298,7 +298,7 @@ TEST(MalhaArquivo, RefusesWhatCannotBeMade)
     const TPerfil perfil = Esfera(5, 100);
     EXPECT_FALSE(TMalhaArquivo::Gera(perfil, 0, {}));
     EXPECT_FALSE(TMalhaArquivo::Gera(perfil, std::numeric_limits<int32_t>::max(), {}));
-    EXPECT_TRUE(TMalhaArquivo::Gera({}, 10, {})->Triangulos().empty());
+    EXPECT_TRUE(TMalhaArquivo::Gera(TPerfil {}, 10, {})->Triangulos().empty());
 }
 
 struct TCasoPlano {
