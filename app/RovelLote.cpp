@@ -823,6 +823,24 @@ void Avisa(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos, const TVe
                 .arg(QString::number(Pedido.Escala.value_or(1) * MesaComum / maior, 'g', 3)));
 }
 
+// A curve followed less closely than the file asks (below the floor of
+// AchataCurva, or doubled to fit its point limit) is said, on standard error
+// after the result line. A profile of corners has no curve to follow.
+void AvisaTolerancia(const TPerfilDesenhado& Desenhado, const TPerfilAchatado& Achatado)
+{
+    const std::vector<TPontoCurva>& p = Desenhado.Pontos;
+    const bool curva = p.size() > 2
+        && std::any_of(p.begin() + 1, p.end() - 1, [](const TPontoCurva& P) { return P.Suave; });
+    if (curva && Achatado.Tolerancia > Desenhado.Tolerancia)
+        Erro(0,
+            QStringLiteral("nota: os segmentos seguem a curva do perfil a até %1 mm, não aos %2 mm pedidos "
+                           "(a tolerância vai de %3 mm em diante, e dobra até a curva caber em %4 pontos)")
+                .arg(Achatado.Tolerancia)
+                .arg(Desenhado.Tolerancia)
+                .arg(ToleranciaMinima)
+                .arg(std::max(MaxPontosAchatados, p.size())));
+}
+
 // The user's points, as the window would open them: the reader's bound
 // (MaxPontosLote) counts those, not the points their curve flattens to.
 std::variant<TPerfilDesenhado, int> LePerfilLote(const TPedido& Pedido, uint64_t Disponivel)
@@ -857,7 +875,8 @@ int Executa(const TPedido& Pedido)
         return *estado;
     // The polyline the window revolves for the same file. The reader has
     // refused what flattening would (a coordinate beyond its limit).
-    const std::optional<TPerfilAchatado> achatado = AchataPerfil(std::get<TPerfilDesenhado>(lidos));
+    const TPerfilDesenhado& desenhado = std::get<TPerfilDesenhado>(lidos);
+    const std::optional<TPerfilAchatado> achatado = AchataPerfil(desenhado);
     if (!achatado)
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("%1: o perfil tem coordenadas que não se podem girar").arg(Pedido.Perfil));
@@ -879,6 +898,7 @@ int Executa(const TPedido& Pedido)
     // With the solid on standard output, the line goes beside the messages.
     Escreve(linhaNosErros ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
     Avisa(Pedido, pontos, v, notaCantos);
+    AvisaTolerancia(desenhado, *achatado);
     return ConcluiSaidaPadrao(0);
 }
 

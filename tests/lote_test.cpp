@@ -121,6 +121,23 @@ TEST_F(Lote, SmoothProfileGivesTheSolidOfItsFlattenedPolyline)
     EXPECT_EQ(Le("curvo.stl"), Le("cantos.stl"));
 }
 
+// A curve followed less closely than the file asks is said; corners have no
+// curve, whatever the tolerance.
+TEST_F(Lote, ToleranceBelowTheFloorIsNoted)
+{
+    Grava("curvo.txt", "# tolerância: 0.0001\n0 0\n# suave\n30 40\n0 80\n");
+    Grava("cantos.txt", "# tolerância: 0.0001\n0 0\n30 40\n0 80\n");
+    const TResultado curvo = Executa({ "--perfil", "curvo.txt", "--saida", "curvo.stl" });
+    EXPECT_EQ(curvo.codigo, 0) << curvo.erro.toStdString();
+    EXPECT_TRUE(
+        curvo.erro.startsWith("rovel: nota: os segmentos seguem a curva do perfil a até 0.001 mm, não aos "
+                              "0.0001 mm pedidos"))
+        << curvo.erro.toStdString();
+    const TResultado cantos = Executa({ "--perfil", "cantos.txt", "--saida", "cantos.stl" });
+    EXPECT_EQ(cantos.codigo, 0) << cantos.erro.toStdString();
+    EXPECT_EQ(cantos.erro, "");
+}
+
 TEST_F(Lote, HelpNamesEveryOption)
 {
     const TResultado r = Executa({ "--help" });
