@@ -171,6 +171,8 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
 std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
     std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
 {
+    if (!PerfilFinito(Perfil))
+        return std::nullopt;
     return GeraDe(Perfil, Copias, Opcoes);
 }
 
@@ -511,6 +513,9 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
 
 bool PerfilAutointersectante(std::span<const TPontoMm> Perfil)
 {
+    // A NaN would also leave the segments without an order to sort them by.
+    if (!PerfilFinito(Perfil))
+        return true;
     if (const auto inteiros = EmInteiros(Perfil))
         return PerfilAutointersectanteDe(std::span<const TPontoPerfil>(*inteiros));
     return PerfilAutointersectanteDe(Perfil);

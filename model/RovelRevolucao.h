@@ -47,8 +47,8 @@ public:
     // does (the same two triangles a quad, the last copy joined to the
     // first). Nothing when Copias is below 1 or the mesh would not fit 32-bit
     // counts. One routine for both kinds of point: a whole-millimetre profile
-    // gives the same mesh, byte for byte, as its TPontoMm copy. TPontoMm
-    // coordinates must be finite (AchataCurva's always are).
+    // gives the same mesh, byte for byte, as its TPontoMm copy. Nothing also
+    // for a TPontoMm profile with a coordinate that is not finite.
     static std::optional<TMalhaArquivo> Gera(
         std::span<const TPontoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
     static std::optional<TMalhaArquivo> Gera(
@@ -119,7 +119,8 @@ bool PerfilFechado(std::span<const TPontoMm> Perfil);
 // is checked as the TPontoPerfil one, exactly. Any other is checked in long
 // double: note: where a point lies on another segment, or three points on a
 // line, only to within the rounding of that arithmetic, the answer may go
-// either way.
+// either way. A coordinate that is not finite makes no surface at all, and
+// counts as a crossing.
 bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil);
 bool PerfilAutointersectante(std::span<const TPontoMm> Perfil);
 

@@ -61,6 +61,12 @@ void TSolido::LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C) const
     C = t.V3;
 }
 
+bool PerfilFinito(std::span<const TPontoMm> Perfil)
+{
+    return std::all_of(Perfil.begin(), Perfil.end(),
+        [](const TPontoMm& P) { return std::isfinite(P.X) && std::isfinite(P.Y); });
+}
+
 int64_t NumCopias(double Passo)
 {
     if (!(Passo > 0))
@@ -166,7 +172,8 @@ bool TSolido::GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos
 
 bool TSolido::GeraSolido(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo)
 {
-    return GeraSolidoDe(Perfil, NumPontos, Passo);
+    const auto usados = static_cast<std::size_t>(std::clamp<int64_t>(NumPontos, 0, int64_t(Perfil.size())));
+    return PerfilFinito(Perfil.first(usados)) && GeraSolidoDe(Perfil, NumPontos, Passo);
 }
 
 template <typename TPonto>

@@ -45,6 +45,9 @@ struct TPontoMm {
     bool operator==(const TPontoMm&) const = default;
 };
 
+// True when every coordinate of Perfil is a finite number.
+bool PerfilFinito(std::span<const TPontoMm> Perfil);
+
 // The window's profile holds at most this many points.
 inline constexpr int MaxPontosPerfil = 101;
 
@@ -114,7 +117,8 @@ struct TSolido {
     // the step gives fewer than one copy or the solid would not fit in
     // 32-bit counts. The two forms are one routine: a whole-millimetre
     // profile gives the same vertices, bit for bit, as its TPontoMm copy.
-    // TPontoMm coordinates must be finite (AchataCurva's always are).
+    // A TPontoMm profile with a coordinate that is not finite is refused too
+    // (AchataCurva never gives one).
     bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
     bool GeraSolido(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo);
 

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
 #include <span>
 #include <sys/resource.h>
@@ -394,4 +395,20 @@ TEST_F(Geracao, DecimalsAreTurnedAsTheyAre)
     EXPECT_NEAR(Vertices[3].z, 0.1, 1e-16);
     EXPECT_EQ(NumTriangulos, 8);
     EsperaInvariantes(2, 4);
+}
+
+// A point that is not finite is refused, and leaves the solid as it was; a
+// point past NumPontos is not read.
+TEST_F(Geracao, NonFinitePointIsRefused)
+{
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const TPontoMm ruim : { TPontoMm { nan, 0 }, TPontoMm { 0, inf }, TPontoMm { -inf, 1 } }) {
+        const std::vector<TPontoMm> perfil = { { 10, 10 }, ruim, { 30, 30 } };
+        EXPECT_FALSE(GeraSolido(perfil, 3, 90.0));
+        EXPECT_EQ(NumVertices, 8);
+        EXPECT_EQ(NumTriangulos, 8);
+        EXPECT_TRUE(GeraSolido(perfil, 1, 90.0));
+        ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+    }
 }

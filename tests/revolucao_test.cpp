@@ -442,4 +442,16 @@ TEST(PerfilAutointersectante, DecimalShapes)
         EXPECT_EQ(PerfilAutointersectante(c.perfil), c.cruza) << c.nome;
 }
 
+// A coordinate that is not finite makes no mesh, and no surface that could
+// be trusted not to cross itself.
+TEST(MalhaArquivo, NonFiniteProfileMakesNoMesh)
+{
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const TPontoMm ruim : { TPontoMm { nan, 0 }, TPontoMm { 10, -inf } }) {
+        const std::vector<TPontoMm> perfil = { { 0, 10 }, { 10, 5 }, ruim, { 0, 0 } };
+        EXPECT_FALSE(TMalhaArquivo::Gera(perfil, 8, {}));
+        EXPECT_TRUE(PerfilAutointersectante(perfil));
+    }
+}
+
 } // namespace
