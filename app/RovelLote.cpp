@@ -151,8 +151,12 @@ struct TOpcao {
 
 constexpr TOpcao Opcoes[] = {
     { "perfil", "ARQUIVO",
-        "o perfil: um ponto \"X Y\" (dois inteiros, em pixels da área de desenho) por linha; linhas em "
-        "branco e linhas que começam com \"#\" são ignoradas" },
+        "o perfil: um ponto \"X Y\" por linha, dois números em milímetros (um pixel da área de desenho), com "
+        "ponto como separador decimal; X é a distância ao eixo. Uma linha \"# suave\" antes de um ponto faz "
+        "o "
+        "perfil passar por ele numa curva, sem canto, e \"# tolerância: T\" diz a quantos milímetros, no "
+        "máximo, da curva ficam os segmentos que a substituem (padrão 0.05); linhas em branco e as outras "
+        "que começam com \"#\" são ignoradas. A janela grava assim os seus perfis" },
     { "perfis", "N",
         "número de cópias do perfil em volta do eixo (padrão 10): de 1 em diante para txt, de 3 em diante "
         "para os formatos de malha (com menos, o sólido seria plano)" },
@@ -675,7 +679,7 @@ bool SaidaEhSaidaPadrao(const TPedido& Pedido)
 
 // A scale that would write infinite, zero or (for 3MF) out-of-range
 // coordinates is refused, naming the scales that fit.
-std::optional<int> RecusaEscala(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, double Escala)
+std::optional<int> RecusaEscala(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos, double Escala)
 {
     const TFaixaEscala faixa = FaixaEscala(Pontos, Pedido.Formato.Formato);
     if (faixa.Contem(Escala))
@@ -720,7 +724,7 @@ std::variant<TVerificacao, int> GravaVerificando(
 }
 
 // The text file: the solid as the window generates it.
-std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos)
+std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos)
 {
     const double passo = PassoDeCopias(Pedido.Copias);
     TSolido solido;
@@ -753,7 +757,7 @@ QString NomeDoSolido(const TPedido& Pedido)
 // The mesh formats: the file mesh, which an empty solid cannot make. Nota
 // gets what the file keeps apart that the check joined, if anything.
 std::variant<TVerificacao, int> GravaMalhaLote(
-    const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, QString& Nota)
+    const TPedido& Pedido, const std::vector<TPontoMm>& Pontos, QString& Nota)
 {
     const TFormatoMalha formato = Pedido.Formato.Formato;
     TOpcoesMalha opcoes;
@@ -790,12 +794,12 @@ std::variant<TVerificacao, int> GravaMalhaLote(
 // the result line: corners kept apart, a surface through itself (whatever
 // word the check gave), points beyond the axis, a solid larger than a
 // printer's bed.
-void Avisa(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, const TVerificacao& V,
+void Avisa(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos, const TVerificacao& V,
     const QString& NotaCantos)
 {
     if (!NotaCantos.isEmpty())
         Erro(0, QStringLiteral("nota: ") + NotaCantos);
-    if (std::any_of(Pontos.begin(), Pontos.end(), [](const TPontoPerfil& P) { return P.X < 0; }))
+    if (std::any_of(Pontos.begin(), Pontos.end(), [](const TPontoMm& P) { return P.X < 0; }))
         Erro(0,
             QStringLiteral("aviso: o perfil tem pontos com X negativo, do outro lado do eixo; girados, eles "
                            "dão a mesma superfície que os do lado de cá"));
@@ -819,10 +823,30 @@ void Avisa(const TPedido& Pedido, const std::vector<TPontoPerfil>& Pontos, const
                 .arg(QString::number(Pedido.Escala.value_or(1) * MesaComum / maior, 'g', 3)));
 }
 
-std::variant<std::vector<TPontoPerfil>, int> LePerfilLote(const TPedido& Pedido, uint64_t Disponivel)
+// A curve followed less closely than the file asks (below the floor of
+// AchataCurva, or doubled to fit its point limit) is said, on standard error
+// after the result line. A profile of corners has no curve to follow.
+void AvisaTolerancia(const TPerfilDesenhado& Desenhado, const TPerfilAchatado& Achatado)
+{
+    const std::vector<TPontoCurva>& p = Desenhado.Pontos;
+    const bool curva = p.size() > 2
+        && std::any_of(p.begin() + 1, p.end() - 1, [](const TPontoCurva& P) { return P.Suave; });
+    if (curva && Achatado.Tolerancia > Desenhado.Tolerancia)
+        Erro(0,
+            QStringLiteral("nota: os segmentos seguem a curva do perfil a até %1 mm, não aos %2 mm pedidos "
+                           "(a tolerância vai de %3 mm em diante, e dobra até a curva caber em %4 pontos)")
+                .arg(Achatado.Tolerancia)
+                .arg(Desenhado.Tolerancia)
+                .arg(ToleranciaMinima)
+                .arg(std::max(MaxPontosAchatados, p.size())));
+}
+
+// The user's points, as the window would open them: the reader's bound
+// (MaxPontosLote) counts those, not the points their curve flattens to.
+std::variant<TPerfilDesenhado, int> LePerfilLote(const TPedido& Pedido, uint64_t Disponivel)
 {
     try {
-        return LePerfil(Pedido.Perfil, MaxPontosLote(Pedido, Disponivel));
+        return LePerfilDesenhado(Pedido.Perfil, MaxPontosLote(Pedido, Disponivel));
     } catch (const EPerfilLongo& e) {
         return Erro(SaidaEntradaInvalida,
             QStringLiteral(
@@ -849,7 +873,14 @@ int Executa(const TPedido& Pedido)
     const auto lidos = LePerfilLote(Pedido, disponivel);
     if (const int* estado = std::get_if<int>(&lidos))
         return *estado;
-    const std::vector<TPontoPerfil>& pontos = std::get<std::vector<TPontoPerfil>>(lidos);
+    // The polyline the window revolves for the same file. The reader has
+    // refused what flattening would (a coordinate beyond its limit).
+    const TPerfilDesenhado& desenhado = std::get<TPerfilDesenhado>(lidos);
+    const std::optional<TPerfilAchatado> achatado = AchataPerfil(desenhado);
+    if (!achatado)
+        return Erro(SaidaEntradaInvalida,
+            QStringLiteral("%1: o perfil tem coordenadas que não se podem girar").arg(Pedido.Perfil));
+    const std::vector<TPontoMm>& pontos = achatado->Pontos;
     constexpr uint64_t maxIndice = std::numeric_limits<int32_t>::max();
     if (uint64_t(pontos.size()) * uint64_t(Pedido.Copias) > maxIndice
         || TriangulosPedidos(pontos.size(), Pedido.Copias) > maxIndice)
@@ -867,6 +898,7 @@ int Executa(const TPedido& Pedido)
     // With the solid on standard output, the line goes beside the messages.
     Escreve(linhaNosErros ? stderr : stdout, QStringLiteral("%1: %2").arg(Pedido.NomeSaida(), v.Texto()));
     Avisa(Pedido, pontos, v, notaCantos);
+    AvisaTolerancia(desenhado, *achatado);
     return ConcluiSaidaPadrao(0);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Speed of generation and export: generation runs on every keystroke in the
 // copies field, so it must stay far below a frame. Flattening a curved
-// profile will run before each generation, so it is timed here too.
+// profile runs before each generation, so it is timed here too, alone and
+// with the generation that follows it when a point is dragged.
 #include "RovelCurva.h"
 #include "RovelMalha.h"
 #include "RovelUnit.h"
@@ -97,6 +98,40 @@ void BM_AchataCurva(benchmark::State& state)
     state.counters["points_out"] = double(saida);
 }
 BENCHMARK(BM_AchataCurva)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// What the window does while the user drags a point of a curved profile:
+// the point moves, the curve is flattened again at the default tolerance and
+// the solid generated from the polyline, 36 copies. 101 smooth points: the
+// vase of BM_AchataCurva (0), and its sawtooth (1), the harder case; the
+// dragged point, in the middle, goes back and forth by a millimetre. Aim:
+// within 10 ms, well inside a frame of the drag.
+void BM_RegeneraAposArrastar(benchmark::State& state)
+{
+    const auto serra = PerfilCompleto();
+    std::vector<TPontoCurva> pontos;
+    for (int i = 0; i < MaxPontosPerfil; ++i) {
+        const double y = 3.0 * i;
+        const TPontoPerfil p = serra[std::size_t(i)];
+        pontos.push_back(state.range(0) == 0 ? TPontoCurva { 40 + 25 * std::sin(y / 15), y, true }
+                                             : TPontoCurva { double(p.X), double(p.Y), true });
+    }
+    TPontoCurva& arrastado = pontos[MaxPontosPerfil / 2];
+    const double x0 = arrastado.X;
+    TSolido solido;
+    std::size_t achatados = 0;
+    int passo = 0;
+    for (auto _ : state) {
+        arrastado.X = x0 + (++passo % 2 ? 1.0 : 0.0);
+        const auto perfil = AchataCurva(pontos);
+        achatados = perfil->Pontos.size();
+        solido.GeraSolido(perfil->Pontos, static_cast<int32_t>(achatados), PassoDeCopias(36));
+        benchmark::DoNotOptimize(solido.Triangulos.data());
+    }
+    state.counters["points_out"] = double(achatados);
+    state.counters["vertices"] = solido.NumVertices;
+    state.counters["triangles"] = solido.NumTriangulos;
+}
+BENCHMARK(BM_RegeneraAposArrastar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

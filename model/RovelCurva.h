@@ -6,19 +6,16 @@
 // cusp where the spacing is uneven. The flattening puts as few points on the
 // curve as keep every chord within a tolerance of it.
 //
-// Geometry only, in millimetres and in doubles: the window, which will mark
-// the points, and generation, which takes whole numbers, stay as they are.
-//
-// Handing the result to generation: TSolido::GeraSolido and
-// TMalhaArquivo::Gera take TPontoPerfil, whole millimetres today. A caller
-// converts each flattened point with std::lround on X and on Y (once the
-// profile is in tenths of a millimetre, std::lround(10 * X)). Rounding to a
-// whole millimetre is coarser than the default tolerance and can make
-// neighbouring points equal; generation already drops the degenerate
-// triangles that gives. A flattened profile may hold far more than
-// MaxPontosPerfil points: that bounds the window's grid, not generation, but
+// Geometry only, in millimetres and in doubles. The flattened polyline is a
+// list of TPontoMm (RovelUnit.h), which TSolido::GeraSolido,
+// TMalhaArquivo::Gera and the profile checks take as they are: the window and
+// batch mode both get it from AchataPerfil (RovelPerfil.h), so a profile file
+// gives the same solid in either. A flattened profile may hold far more than
+// MaxPontosPerfil points: that bounds the user's points, not generation, but
 // the size warning (LimiteAviso) comes sooner.
 #pragma once
+
+#include "RovelUnit.h"
 
 #include <cstddef>
 #include <optional>
@@ -35,12 +32,6 @@ struct TPontoCurva {
     double X = 0, Y = 0;
     bool Suave = false;
     bool operator==(const TPontoCurva&) const = default;
-};
-
-// A point of the flattened profile, in millimetres.
-struct TPontoMm {
-    double X = 0, Y = 0;
-    bool operator==(const TPontoMm&) const = default;
 };
 
 // Millimetres: the tolerance a caller gets unless it asks for another.

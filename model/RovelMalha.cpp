@@ -621,13 +621,12 @@ void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
     }
 }
 
-} // namespace
-
-TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato)
+// Turned about the axis, no coordinate grows past the profile's largest.
+template <typename TPontoDoPerfil>
+TFaixaEscala FaixaEscalaDe(std::span<const TPontoDoPerfil> Perfil, TFormatoMalha Formato)
 {
-    // Turned about the axis, no coordinate grows past the profile's largest.
     double maior = 0, menor = std::numeric_limits<double>::infinity();
-    for (const TPontoPerfil& p : Perfil)
+    for (const TPontoDoPerfil& p : Perfil)
         for (const double c : { std::abs(double(p.X)), std::abs(double(p.Y)) }) {
             maior = std::max(maior, c);
             if (c > 0)
@@ -641,6 +640,18 @@ TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha For
     constexpr double Folga = 1 - 1.0 / (1 << 20);
     return { double(std::numeric_limits<float>::min()) / menor / Folga,
         maior > 0 ? limite / maior * Folga : std::numeric_limits<double>::infinity() };
+}
+
+} // namespace
+
+TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato)
+{
+    return FaixaEscalaDe(Perfil, Formato);
+}
+
+TFaixaEscala FaixaEscala(std::span<const TPontoMm> Perfil, TFormatoMalha Formato)
+{
+    return FaixaEscalaDe(Perfil, Formato);
 }
 
 void EscreveMalha(

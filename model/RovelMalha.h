@@ -42,6 +42,7 @@ struct TFaixaEscala {
     bool Contem(double Escala) const { return Escala >= Minima && Escala <= Maxima; }
 };
 TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato);
+TFaixaEscala FaixaEscala(std::span<const TPontoMm> Perfil, TFormatoMalha Formato);
 
 // A solid seen as a mesh. Built by the constructor (the solid as it is) or
 // by Solda; valid until the solid's next generation.

@@ -3,8 +3,10 @@
 // time and keeps only the points and the line being read, which is capped:
 // whatever it is given (a device that never ends, a file larger than memory,
 // a binary with no line ends), it reads a bounded amount before it stops.
-// Numbers are parsed with std::from_chars, which ignores the locale and
-// reports numbers that do not fit in 32 bits.
+// The cutting into lines is one class for both readers; what a line means
+// (whole millimetres only, or a drawn profile) is a class for each.
+// Numbers are parsed with std::from_chars and written with std::to_chars,
+// which ignore the locale: the decimal separator is always '.'.
 #include "RovelPerfil.h"
 
 #include "RovelEscritor.h"
@@ -12,8 +14,10 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <fcntl.h>
 #include <memory>
 #include <new>
@@ -70,7 +74,7 @@ QString Citacao(std::string_view T)
     return QStringLiteral("\"%1%2\"").arg(texto, T.size() > Max ? QStringLiteral("...") : QString());
 }
 
-// Parses a line already known not to be blank or a comment.
+// Parses a line of whole millimetres, known not to be blank or a comment.
 TPontoPerfil LePonto(std::string_view Linha, const QString& Arquivo, int64_t NumLinha)
 {
     const char* p = Linha.data();
@@ -99,13 +103,224 @@ TPontoPerfil LePonto(std::string_view Linha, const QString& Arquivo, int64_t Num
         QStringLiteral("esperados dois inteiros \"X Y\", encontrado %1").arg(Citacao(Linha)));
 }
 
-// The parser's state between blocks: the line being read, which may span
-// several of them, and the points so far.
-class TAnalisador {
+// A line already trimmed and not blank is a comment or a point.
+bool EhComentario(std::string_view Linha)
+{
+    return Linha.front() == '#';
+}
+
+// Reads the points of LePerfil: whole millimetres, comments ignored.
+class TPontosInteiros {
 public:
-    TAnalisador(const QString& Arquivo, std::size_t MaxPontos)
+    TPontosInteiros(const QString& Arquivo, std::size_t MaxPontos)
         : arquivo(Arquivo)
         , maxPontos(MaxPontos)
+    {
+    }
+
+    void Linha(std::string_view Texto, int64_t NumLinha)
+    {
+        if (EhComentario(Texto))
+            return;
+        if (pontos.size() == maxPontos)
+            throw EPerfilLongo(arquivo, NumLinha, maxPontos);
+        pontos.push_back(LePonto(Texto, arquivo, NumLinha));
+    }
+
+    std::vector<TPontoPerfil> Termina()
+    {
+        if (pontos.empty())
+            throw EErroPerfil(arquivo, 0, QStringLiteral("nenhum ponto no arquivo"));
+        return std::move(pontos);
+    }
+
+    std::size_t NumPontos() const { return pontos.size(); }
+
+private:
+    const QString& arquivo;
+    const std::size_t maxPontos;
+    std::vector<TPontoPerfil> pontos;
+};
+
+// ---- Numbers with decimals --------------------------------------------------
+
+bool SoDigitos(std::string_view T)
+{
+    return !T.empty() && std::all_of(T.begin(), T.end(), [](char C) { return C >= '0' && C <= '9'; });
+}
+
+// T in ASCII lower case.
+std::string Minusculas(std::string_view T)
+{
+    std::string m(T);
+    for (char& c : m)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return m;
+}
+
+// The same double as Texto when the whole of it is one (std::from_chars,
+// decimal or with an exponent, no sign '+').
+std::optional<double> DecimalExato(std::string_view Texto, std::errc* Erro = nullptr)
+{
+    double valor = 0;
+    const auto [fim, erro] = std::from_chars(Texto.data(), Texto.data() + Texto.size(), valor);
+    if (Erro)
+        *Erro = erro;
+    if (erro != std::errc() || fim != Texto.data() + Texto.size())
+        return std::nullopt;
+    return valor;
+}
+
+// A number of a drawn profile: an integer within 32 bits, or a finite decimal
+// within LimiteCoordenada. Throws with the reason for what looks like a
+// number but is not one of those; nothing for anything else, which the caller
+// reports with the whole line.
+std::optional<double> LeNumero(std::string_view Texto, const QString& Arquivo, int64_t NumLinha)
+{
+    const auto recusa = [&](const QString& Motivo) { return EErroPerfil(Arquivo, NumLinha, Motivo); };
+    const std::string_view semSinal = Texto.starts_with('-') ? Texto.substr(1) : Texto;
+    if (SoDigitos(semSinal)) {
+        int32_t inteiro = 0;
+        const auto [fim, erro] = std::from_chars(Texto.data(), Texto.data() + Texto.size(), inteiro);
+        if (erro == std::errc::result_out_of_range)
+            throw recusa(QStringLiteral("número fora do intervalo de 32 bits: %1").arg(Citacao(Texto)));
+        return inteiro;
+    }
+    std::errc erro {};
+    const std::optional<double> valor = DecimalExato(Texto, &erro);
+    if (erro == std::errc::result_out_of_range)
+        throw recusa(QStringLiteral("número grande ou pequeno demais: %1").arg(Citacao(Texto)));
+    if (valor && !std::isfinite(*valor))
+        throw recusa(QStringLiteral("número não finito: %1").arg(Citacao(Texto)));
+    if (!valor) {
+        if (Minusculas(semSinal).starts_with("0x"))
+            throw recusa(QStringLiteral("número hexadecimal não é aceito: %1").arg(Citacao(Texto)));
+        std::string comPonto(Texto);
+        std::replace(comPonto.begin(), comPonto.end(), ',', '.');
+        if (comPonto != Texto && DecimalExato(comPonto))
+            throw recusa(QStringLiteral("o separador decimal é o ponto: %1, não %2")
+                             .arg(QString::fromStdString(comPonto), Citacao(Texto)));
+        return std::nullopt;
+    }
+    if (!(std::abs(*valor) <= LimiteCoordenada))
+        throw recusa(QStringLiteral("número grande demais (o limite é 10^12 mm): %1").arg(Citacao(Texto)));
+    return *valor;
+}
+
+// The blank-separated words of Linha.
+std::vector<std::string_view> Palavras(std::string_view Linha)
+{
+    std::vector<std::string_view> palavras;
+    std::size_t i = 0;
+    while (i < Linha.size()) {
+        if (EhBranco(Linha[i])) {
+            ++i;
+            continue;
+        }
+        std::size_t j = i;
+        while (j < Linha.size() && !EhBranco(Linha[j]))
+            ++j;
+        palavras.push_back(Linha.substr(i, j - i));
+        i = j;
+    }
+    return palavras;
+}
+
+// When Comentario (what follows the '#') is "Chave: valor", the value,
+// blanks trimmed. The key is matched in any ASCII case, and may have blanks
+// before its colon.
+std::optional<std::string_view> ValorDaChave(std::string_view Comentario, std::string_view Chave)
+{
+    Comentario = Apara(Comentario);
+    if (Comentario.size() < Chave.size() || Minusculas(Comentario.substr(0, Chave.size())) != Chave)
+        return std::nullopt;
+    Comentario = Apara(Comentario.substr(Chave.size()));
+    if (!Comentario.starts_with(':'))
+        return std::nullopt;
+    return Apara(Comentario.substr(1));
+}
+
+// Reads the points of LePerfilDesenhado: decimals, "# suave" and the
+// tolerance.
+class TPontosDesenhados {
+public:
+    TPontosDesenhados(const QString& Arquivo, std::size_t MaxPontos)
+        : arquivo(Arquivo)
+        , maxPontos(MaxPontos)
+    {
+    }
+
+    void Linha(std::string_view Texto, int64_t NumLinha)
+    {
+        if (EhComentario(Texto)) {
+            Comentario(Texto.substr(1), NumLinha);
+            return;
+        }
+        if (perfil.Pontos.size() == maxPontos)
+            throw EPerfilLongo(arquivo, NumLinha, maxPontos);
+        const std::vector<std::string_view> palavras = Palavras(Texto);
+        const std::optional<double> x
+            = palavras.size() == 2 ? LeNumero(palavras[0], arquivo, NumLinha) : std::nullopt;
+        const std::optional<double> y = x ? LeNumero(palavras[1], arquivo, NumLinha) : std::nullopt;
+        if (!y)
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("esperados dois números \"X Y\", encontrado %1").arg(Citacao(Texto)));
+        perfil.Pontos.push_back({ *x, *y, proximoSuave });
+        proximoSuave = false;
+    }
+
+    TPerfilDesenhado Termina()
+    {
+        if (perfil.Pontos.empty())
+            throw EErroPerfil(arquivo, 0, QStringLiteral("nenhum ponto no arquivo"));
+        return std::move(perfil);
+    }
+
+    std::size_t NumPontos() const { return perfil.Pontos.size(); }
+
+private:
+    void Comentario(std::string_view Texto, int64_t NumLinha)
+    {
+        if (Minusculas(Apara(Texto)) == "suave") {
+            proximoSuave = true;
+            return;
+        }
+        std::optional<std::string_view> valor = ValorDaChave(Texto, "tolerância");
+        if (!valor)
+            valor = ValorDaChave(Texto, "tolerancia");
+        if (!valor)
+            return;
+        if (linhaTolerancia > 0)
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("tolerância repetida (já dada na linha %1)").arg(linhaTolerancia));
+        const std::optional<double> t
+            = Palavras(*valor).size() == 1 ? LeNumero(*valor, arquivo, NumLinha) : std::nullopt;
+        if (!t || !(*t > 0))
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("a tolerância é um número de milímetros maior que zero, não %1")
+                    .arg(Citacao(*valor)));
+        perfil.Tolerancia = *t;
+        linhaTolerancia = NumLinha;
+    }
+
+    const QString& arquivo;
+    const std::size_t maxPontos;
+    TPerfilDesenhado perfil;
+    bool proximoSuave = false;
+    int64_t linhaTolerancia = 0;
+};
+
+// ---- Lines --------------------------------------------------------------
+
+// The reader's state between blocks: the line being read, which may span
+// several of them. Each line that is not blank goes to Conteudo, trimmed,
+// with its number.
+template <typename TConteudo> class TAnalisador {
+public:
+    TAnalisador(const QString& Arquivo, TConteudo& Conteudo)
+        : arquivo(Arquivo)
+        , conteudo(Conteudo)
     {
     }
 
@@ -129,17 +344,14 @@ public:
         }
     }
 
-    std::vector<TPontoPerfil> Termina()
+    auto Termina()
     {
         if (!parcial.empty())
             Linha(parcial);
-        if (pontos.empty())
-            throw EErroPerfil(arquivo, 0, QStringLiteral("nenhum ponto no arquivo"));
-        return std::move(pontos);
+        return conteudo.Termina();
     }
 
     int64_t NumLinha() const { return numLinha; }
-    std::size_t NumPontos() const { return pontos.size(); }
 
 private:
     // Keeps the start of a line that goes on in the next block. One byte
@@ -162,11 +374,8 @@ private:
         if (numLinha == 1 && Texto.starts_with("\xEF\xBB\xBF"))
             Texto.remove_prefix(3);
         Texto = Apara(Texto);
-        if (Texto.empty() || Texto.front() == '#')
-            return;
-        if (pontos.size() == maxPontos)
-            throw EPerfilLongo(arquivo, numLinha, maxPontos);
-        pontos.push_back(LePonto(Texto, arquivo, numLinha));
+        if (!Texto.empty())
+            conteudo.Linha(Texto, numLinha);
     }
 
     [[noreturn]] void LongaDemais(int64_t NumLinha, std::string_view Inicio) const
@@ -178,9 +387,8 @@ private:
     }
 
     const QString& arquivo;
-    const std::size_t maxPontos;
+    TConteudo& conteudo;
     std::string parcial;
-    std::vector<TPontoPerfil> pontos;
     int64_t numLinha = 0;
 };
 
@@ -189,9 +397,9 @@ struct TFechaAoSair {
     ~TFechaAoSair() { close(Fd); }
 };
 
-} // namespace
-
-std::vector<TPontoPerfil> LePerfil(const QString& NomeArquivo, std::size_t MaxPontos)
+// Reads NomeArquivo a block at a time into Conteudo, and returns what it
+// makes of the whole file.
+template <typename TConteudo> auto LeArquivo(const QString& NomeArquivo, TConteudo& Conteudo)
 {
     const auto naoLe = [&NomeArquivo](int Erro) {
         return EErroPerfil(
@@ -206,7 +414,7 @@ std::vector<TPontoPerfil> LePerfil(const QString& NomeArquivo, std::size_t MaxPo
     if (fstat(fd, &estado) == 0 && S_ISDIR(estado.st_mode))
         throw naoLe(EISDIR);
 
-    TAnalisador analisador(NomeArquivo, MaxPontos);
+    TAnalisador analisador(NomeArquivo, Conteudo);
     try {
         constexpr std::size_t TamanhoBloco = 64 * 1024;
         const std::unique_ptr<char[]> bloco(new char[TamanhoBloco]);
@@ -223,29 +431,137 @@ std::vector<TPontoPerfil> LePerfil(const QString& NomeArquivo, std::size_t MaxPo
     } catch (const std::bad_alloc&) {
         throw EErroPerfil(NomeArquivo, analisador.NumLinha(),
             QStringLiteral("memória insuficiente para ler o perfil (%1 pontos lidos)")
-                .arg(analisador.NumPontos()));
+                .arg(Conteudo.NumPontos()));
     }
+}
+
+template <typename TConteudo>
+auto LeTexto(std::string_view Texto, const QString& NomeArquivo, TConteudo& Conteudo)
+{
+    TAnalisador analisador(NomeArquivo, Conteudo);
+    analisador.Consome(Texto);
+    return analisador.Termina();
+}
+
+// ---- Writing ------------------------------------------------------------
+
+constexpr std::string_view CabecalhoPerfil
+    = "# Perfil do Rovel: um ponto \"X Y\" por linha, em pixels da área de desenho\n";
+
+// Appends C as the reader takes it back to the same double: a whole number
+// within 32 bits as an integer, any other in the shortest decimal that reads
+// back, never with an exponent, and with a point (a whole number beyond 32
+// bits would otherwise read as an integer out of range).
+void PoeNumero(std::string& Texto, double C)
+{
+    if (C == std::trunc(C) && C >= std::numeric_limits<int32_t>::min()
+        && C <= std::numeric_limits<int32_t>::max()) {
+        Texto += std::to_string(static_cast<int32_t>(C));
+        return;
+    }
+    // The longest fixed form of a double within LimiteCoordenada is that of
+    // the smallest denormal, 326 characters.
+    char numero[400];
+    const auto [fim, erro] = std::to_chars(std::begin(numero), std::end(numero), C, std::chars_format::fixed);
+    Q_ASSERT(erro == std::errc());
+    const std::string_view escrito(numero, static_cast<std::size_t>(fim - numero));
+    Texto += escrito;
+    if (escrito.find('.') == std::string_view::npos)
+        Texto += ".0";
+}
+
+bool Gravavel(double C)
+{
+    return std::abs(C) <= LimiteCoordenada;
+}
+
+} // namespace
+
+std::vector<TPontoPerfil> LePerfil(const QString& NomeArquivo, std::size_t MaxPontos)
+{
+    TPontosInteiros pontos(NomeArquivo, MaxPontos);
+    return LeArquivo(NomeArquivo, pontos);
 }
 
 std::vector<TPontoPerfil> LeTextoPerfil(
     std::string_view Texto, const QString& NomeArquivo, std::size_t MaxPontos)
 {
-    TAnalisador analisador(NomeArquivo, MaxPontos);
-    analisador.Consome(Texto);
-    return analisador.Termina();
+    TPontosInteiros pontos(NomeArquivo, MaxPontos);
+    return LeTexto(Texto, NomeArquivo, pontos);
+}
+
+TPerfilDesenhado LePerfilDesenhado(const QString& NomeArquivo, std::size_t MaxPontos)
+{
+    TPontosDesenhados pontos(NomeArquivo, MaxPontos);
+    return LeArquivo(NomeArquivo, pontos);
+}
+
+TPerfilDesenhado LeTextoPerfilDesenhado(
+    std::string_view Texto, const QString& NomeArquivo, std::size_t MaxPontos)
+{
+    TPontosDesenhados pontos(NomeArquivo, MaxPontos);
+    return LeTexto(Texto, NomeArquivo, pontos);
+}
+
+std::string TextoPerfilDesenhado(const TPerfilDesenhado& Perfil)
+{
+    std::string texto(CabecalhoPerfil);
+    if (Perfil.Tolerancia != ToleranciaPadrao) {
+        texto += "# tolerância: ";
+        PoeNumero(texto, Perfil.Tolerancia);
+        texto += '\n';
+    }
+    for (const TPontoCurva& p : Perfil.Pontos) {
+        if (p.Suave)
+            texto += "# suave\n";
+        PoeNumero(texto, p.X);
+        texto += ' ';
+        PoeNumero(texto, p.Y);
+        texto += '\n';
+    }
+    return texto;
+}
+
+QString MotivoPerfilNaoGravavel(const TPerfilDesenhado& Perfil)
+{
+    for (std::size_t i = 0; i < Perfil.Pontos.size(); ++i) {
+        const TPontoCurva& p = Perfil.Pontos[i];
+        if (!Gravavel(p.X) || !Gravavel(p.Y))
+            return QStringLiteral("o ponto %1 (%2, %3) não é finito ou passa do limite de 10^12 mm")
+                .arg(i + 1)
+                .arg(p.X)
+                .arg(p.Y);
+    }
+    if (!(Perfil.Tolerancia > 0) || !Gravavel(Perfil.Tolerancia))
+        return QStringLiteral("a tolerância %1 não é um número de milímetros maior que zero até 10^12")
+            .arg(Perfil.Tolerancia);
+    return {};
+}
+
+void GravaPerfilDesenhado(const QString& NomeArquivo, const TPerfilDesenhado& Perfil)
+{
+    if (const QString motivo = MotivoPerfilNaoGravavel(Perfil); !motivo.isEmpty())
+        throw EErroArquivo(NomeArquivo, motivo);
+    const std::string texto = TextoPerfilDesenhado(Perfil);
+    TEscritor escritor(NomeArquivo);
+    // In pieces the writer's buffer takes.
+    for (std::size_t i = 0; i < texto.size(); i += TEscritor::TamanhoBloco)
+        escritor.Texto(std::string_view(texto).substr(i, TEscritor::TamanhoBloco));
+    escritor.Conclui();
 }
 
 void GravaPerfil(const QString& NomeArquivo, std::span<const TPontoPerfil> Perfil)
 {
-    TEscritor escritor(NomeArquivo);
-    escritor.Texto("# Perfil do Rovel: um ponto \"X Y\" por linha, em pixels da área de desenho\n");
-    for (const TPontoPerfil& p : Perfil) {
-        escritor.Numero(p.X);
-        escritor.Texto(" ");
-        escritor.Numero(p.Y);
-        escritor.Texto("\n");
-    }
-    escritor.Conclui();
+    TPerfilDesenhado desenhado;
+    desenhado.Pontos.reserve(Perfil.size());
+    for (const TPontoPerfil& p : Perfil)
+        desenhado.Pontos.push_back({ double(p.X), double(p.Y), false });
+    GravaPerfilDesenhado(NomeArquivo, desenhado);
+}
+
+std::optional<TPerfilAchatado> AchataPerfil(const TPerfilDesenhado& Perfil)
+{
+    return AchataCurva(Perfil.Pontos, Perfil.Tolerancia);
 }
 
 } // namespace RovelUnit

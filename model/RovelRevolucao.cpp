@@ -6,6 +6,11 @@
 // A welded point on the axis is the same in every copy and keeps the key of
 // copy 0. Triangles are formed on keys, then the keys some triangle uses are
 // numbered in increasing order, which is copy by copy, in profile order.
+//
+// Profiles of whole millimetres (TPontoPerfil) and of decimals (TPontoMm) go
+// through the same templates: a coordinate is read as a double at once, and
+// an int32 is one exactly, so both give the same mesh. Only the plane check's
+// predicates differ, exact in integers and in long double otherwise.
 #include "RovelRevolucao.h"
 
 #include "RovelNormal.h"
@@ -52,7 +57,7 @@ std::vector<TGiro> Giros(int32_t Copias)
     return giros;
 }
 
-TPonto Gira(const TPontoPerfil& P, const TGiro& G)
+template <typename TPontoDoPerfil> TPonto Gira(const TPontoDoPerfil& P, const TGiro& G)
 {
     const double x = P.X;
     return { x * G.Cos, static_cast<double>(P.Y), x * G.Sin };
@@ -115,7 +120,8 @@ void InverteTodos(std::vector<TTriangulo>& T)
 
 // For each profile point, the point standing for its vertex: itself, or with
 // a weld the first point with the same coordinates.
-std::vector<int32_t> Representantes(std::span<const TPontoPerfil> Perfil, bool Solda)
+template <typename TPontoDoPerfil>
+std::vector<int32_t> Representantes(std::span<const TPontoDoPerfil> Perfil, bool Solda)
 {
     std::vector<int32_t> r(Perfil.size());
     if (!Solda) {
@@ -124,7 +130,7 @@ std::vector<int32_t> Representantes(std::span<const TPontoPerfil> Perfil, bool S
     }
     std::vector<TVertice> pontos;
     pontos.reserve(Perfil.size());
-    for (const TPontoPerfil& p : Perfil)
+    for (const TPontoDoPerfil& p : Perfil)
         pontos.push_back({ double(p.X), double(p.Y), 0 });
     std::vector<int32_t> classe;
     NumeraIguais(std::span<const TVertice>(pontos), classe);
@@ -140,10 +146,39 @@ std::vector<int32_t> Representantes(std::span<const TPontoPerfil> Perfil, bool S
     return r;
 }
 
+// Where the profile turns sharply enough to keep a crease in the smooth
+// normals (never at its ends).
+template <typename TPontoDoPerfil> std::vector<bool> Vincos(std::span<const TPontoDoPerfil> Perfil)
+{
+    std::vector<bool> vinco(Perfil.size(), false);
+    auto segmento = [&Perfil](std::size_t A, std::size_t B) {
+        return TVertice { static_cast<double>(Perfil[B].X) - Perfil[A].X,
+            static_cast<double>(Perfil[B].Y) - Perfil[A].Y, 0 };
+    };
+    for (std::size_t i = 1; i + 1 < Perfil.size(); ++i)
+        vinco[i] = TemVinco(segmento(i - 1, i), segmento(i, i + 1));
+    return vinco;
+}
+
 } // namespace
 
 std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
     std::span<const TPontoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+{
+    return GeraDe(Perfil, Copias, Opcoes);
+}
+
+std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
+    std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+{
+    if (!PerfilFinito(Perfil))
+        return std::nullopt;
+    return GeraDe(Perfil, Copias, Opcoes);
+}
+
+template <typename TPontoDoPerfil>
+std::optional<TMalhaArquivo> TMalhaArquivo::GeraDe(
+    std::span<const TPontoDoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
 {
     const auto n = static_cast<int64_t>(Perfil.size());
     constexpr int64_t Max = std::numeric_limits<int32_t>::max();
@@ -218,7 +253,7 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
         malha.volume = -malha.volume;
     }
     if (Opcoes.Suave)
-        malha.CalculaNormaisSuaves(Perfil, pontoDoVertice, faixas);
+        malha.CalculaNormaisSuaves(Vincos(Perfil), pontoDoVertice, faixas);
     return malha;
 }
 
@@ -249,21 +284,13 @@ TVertice TMalhaArquivo::NormalDaFace(const TTriangulo& T) const
 // one of two sums of its vertex: the second for the band below the vertex's
 // profile point when the profile keeps a crease there. The sums in use are
 // then numbered, vertex by vertex.
-void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
+void TMalhaArquivo::CalculaNormaisSuaves(const std::vector<bool>& Vinco,
     const std::vector<int32_t>& PontoDoVertice, const std::vector<int32_t>& Faixas)
 {
-    std::vector<bool> vinco(Perfil.size(), false);
-    for (std::size_t i = 1; i + 1 < Perfil.size(); ++i) {
-        auto segmento = [&Perfil](std::size_t A, std::size_t B) {
-            return TVertice { static_cast<double>(Perfil[B].X) - Perfil[A].X,
-                static_cast<double>(Perfil[B].Y) - Perfil[A].Y, 0 };
-        };
-        vinco[i] = TemVinco(segmento(i - 1, i), segmento(i, i + 1));
-    }
     auto lado = [&](int32_t Vertice, int32_t Faixa) {
         const int32_t p = PontoDoVertice[static_cast<std::size_t>(Vertice)];
         return 2 * static_cast<std::size_t>(Vertice)
-            + (vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
+            + (Vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
     };
 
     const std::vector<TVertice> somas = NormaisDosLados(
@@ -310,14 +337,14 @@ void TMalhaArquivo::CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
     }
 }
 
-bool PerfilFechado(std::span<const TPontoPerfil> Perfil)
+namespace {
+
+template <typename TPontoDoPerfil> bool PerfilFechadoDe(std::span<const TPontoDoPerfil> Perfil)
 {
     if (Perfil.size() < 2)
         return false;
     return (Perfil.front().X == 0 && Perfil.back().X == 0) || Perfil.front() == Perfil.back();
 }
-
-namespace {
 
 __extension__ typedef __int128 TInteiroLongo;
 
@@ -330,23 +357,53 @@ int Orientacao(const TPontoPerfil& A, const TPontoPerfil& B, const TPontoPerfil&
     return (z > 0) - (z < 0);
 }
 
+// The same in long double, for decimals: differences and products each
+// rounded once, to 64 bits of mantissa, against the 53 of the coordinates.
+int Orientacao(const TPontoMm& A, const TPontoMm& B, const TPontoMm& C)
+{
+    const long double ux = static_cast<long double>(B.X) - A.X, uy = static_cast<long double>(B.Y) - A.Y;
+    const long double wx = static_cast<long double>(C.X) - A.X, wy = static_cast<long double>(C.Y) - A.Y;
+    const long double z = ux * wy - uy * wx;
+    return (z > 0) - (z < 0);
+}
+
+// The sign of (B - A) . (D - C), exactly.
+int Produto(const TPontoPerfil& A, const TPontoPerfil& B, const TPontoPerfil& C, const TPontoPerfil& D)
+{
+    const int64_t dx = int64_t { B.X } - A.X, dy = int64_t { B.Y } - A.Y;
+    const int64_t ex = int64_t { D.X } - C.X, ey = int64_t { D.Y } - C.Y;
+    const TInteiroLongo p = static_cast<TInteiroLongo>(dx) * ex + static_cast<TInteiroLongo>(dy) * ey;
+    return (p > 0) - (p < 0);
+}
+
+// The same in long double.
+int Produto(const TPontoMm& A, const TPontoMm& B, const TPontoMm& C, const TPontoMm& D)
+{
+    const long double dx = static_cast<long double>(B.X) - A.X, dy = static_cast<long double>(B.Y) - A.Y;
+    const long double ex = static_cast<long double>(D.X) - C.X, ey = static_cast<long double>(D.Y) - C.Y;
+    const long double p = dx * ex + dy * ey;
+    return (p > 0) - (p < 0);
+}
+
 // True when C, known to be on the line through A and B, lies between them.
-bool Entre(const TPontoPerfil& A, const TPontoPerfil& B, const TPontoPerfil& C)
+template <typename TPontoDoPerfil>
+bool Entre(const TPontoDoPerfil& A, const TPontoDoPerfil& B, const TPontoDoPerfil& C)
 {
     return std::min(A.X, B.X) <= C.X && C.X <= std::max(A.X, B.X) && std::min(A.Y, B.Y) <= C.Y
         && C.Y <= std::max(A.Y, B.Y);
 }
 
-struct TSegmento {
-    TPontoPerfil A, B;
-    int32_t MinY() const { return std::min(A.Y, B.Y); }
-    int32_t MaxY() const { return std::max(A.Y, B.Y); }
+template <typename TPontoDoPerfil> struct TSegmento {
+    TPontoDoPerfil A, B;
+    auto MinY() const { return std::min(A.Y, B.Y); }
+    auto MaxY() const { return std::max(A.Y, B.Y); }
 };
 
 // S and T cross, or touch somewhere off the axis: a contact on the axis is a
 // point of the solid's axis, where the surfaces turned from two parts of the
 // profile meet without passing through each other.
-bool SeTocam(const TSegmento& S, const TSegmento& T)
+template <typename TPontoDoPerfil>
+bool SeTocam(const TSegmento<TPontoDoPerfil>& S, const TSegmento<TPontoDoPerfil>& T)
 {
     const int o1 = Orientacao(S.A, S.B, T.A), o2 = Orientacao(S.A, S.B, T.B);
     const int o3 = Orientacao(T.A, T.B, S.A), o4 = Orientacao(T.A, T.B, S.B);
@@ -355,7 +412,7 @@ bool SeTocam(const TSegmento& S, const TSegmento& T)
     // Otherwise they meet, if at all, at an end of one lying on the other;
     // an overlap of collinear segments has such an end off the axis unless
     // it lies on the axis itself.
-    const auto contato = [](int O, const TSegmento& Em, const TPontoPerfil& P) {
+    const auto contato = [](int O, const TSegmento<TPontoDoPerfil>& Em, const TPontoDoPerfil& P) {
         return O == 0 && P.X != 0 && Entre(Em.A, Em.B, P);
     };
     return contato(o1, S, T.A) || contato(o2, S, T.B) || contato(o3, T, S.A) || contato(o4, T, S.B);
@@ -363,35 +420,31 @@ bool SeTocam(const TSegmento& S, const TSegmento& T)
 
 // Neighbours S then T (S.B is T.A) overlap beyond their common point when T
 // turns straight back along S.
-bool Dobram(const TSegmento& S, const TSegmento& T)
+template <typename TPontoDoPerfil>
+bool Dobram(const TSegmento<TPontoDoPerfil>& S, const TSegmento<TPontoDoPerfil>& T)
 {
-    if (Orientacao(S.A, S.B, T.B) != 0)
-        return false;
-    const int64_t dx = int64_t { S.B.X } - S.A.X, dy = int64_t { S.B.Y } - S.A.Y;
-    const int64_t ex = int64_t { T.B.X } - T.A.X, ey = int64_t { T.B.Y } - T.A.Y;
-    return static_cast<TInteiroLongo>(dx) * ex + static_cast<TInteiroLongo>(dy) * ey < 0;
+    return Orientacao(S.A, S.B, T.B) == 0 && Produto(S.A, S.B, T.A, T.B) < 0;
 }
 
-} // namespace
-
-bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
+template <typename TPontoDoPerfil> bool PerfilAutointersectanteDe(std::span<const TPontoDoPerfil> Perfil)
 {
     const bool direita
-        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X > 0; });
+        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoDoPerfil& P) { return P.X > 0; });
     const bool esquerda
-        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoPerfil& P) { return P.X < 0; });
+        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoDoPerfil& P) { return P.X < 0; });
     if (direita && esquerda)
         return true;
 
     // The polyline without zero-length segments, numbered in order; then
     // without the runs along the axis, which turn into no surface (the
     // stretch of axis that closes a profile with both ends on it included).
-    std::vector<TSegmento> todos;
+    using TSeg = TSegmento<TPontoDoPerfil>;
+    std::vector<TSeg> todos;
     for (std::size_t i = 0; i + 1 < Perfil.size(); ++i)
         if (Perfil[i] != Perfil[i + 1])
             todos.push_back({ Perfil[i], Perfil[i + 1] });
     const bool laco = Perfil.size() > 1 && Perfil.back() == Perfil.front();
-    std::vector<TSegmento> seg;
+    std::vector<TSeg> seg;
     std::vector<std::size_t> numero;
     for (std::size_t i = 0; i < todos.size(); ++i)
         if (todos[i].A.X != 0 || todos[i].B.X != 0) {
@@ -422,6 +475,50 @@ bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
                 return true;
         }
     return false;
+}
+
+// The profile in int32, when every coordinate is a whole number that fits.
+std::optional<std::vector<TPontoPerfil>> EmInteiros(std::span<const TPontoMm> Perfil)
+{
+    const auto inteiro = [](double C) {
+        return C == std::trunc(C) && C >= std::numeric_limits<int32_t>::min()
+            && C <= std::numeric_limits<int32_t>::max();
+    };
+    std::vector<TPontoPerfil> inteiros;
+    inteiros.reserve(Perfil.size());
+    for (const TPontoMm& p : Perfil) {
+        if (!inteiro(p.X) || !inteiro(p.Y))
+            return std::nullopt;
+        inteiros.push_back({ static_cast<int32_t>(p.X), static_cast<int32_t>(p.Y) });
+    }
+    return inteiros;
+}
+
+} // namespace
+
+bool PerfilFechado(std::span<const TPontoPerfil> Perfil)
+{
+    return PerfilFechadoDe(Perfil);
+}
+
+bool PerfilFechado(std::span<const TPontoMm> Perfil)
+{
+    return PerfilFechadoDe(Perfil);
+}
+
+bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil)
+{
+    return PerfilAutointersectanteDe(Perfil);
+}
+
+bool PerfilAutointersectante(std::span<const TPontoMm> Perfil)
+{
+    // A NaN would also leave the segments without an order to sort them by.
+    if (!PerfilFinito(Perfil))
+        return true;
+    if (const auto inteiros = EmInteiros(Perfil))
+        return PerfilAutointersectanteDe(std::span<const TPontoPerfil>(*inteiros));
+    return PerfilAutointersectanteDe(Perfil);
 }
 
 } // namespace RovelUnit

@@ -46,9 +46,13 @@ public:
     // carrying +X towards +Z, and joins neighbouring copies as the window
     // does (the same two triangles a quad, the last copy joined to the
     // first). Nothing when Copias is below 1 or the mesh would not fit 32-bit
-    // counts.
+    // counts. One routine for both kinds of point: a whole-millimetre profile
+    // gives the same mesh, byte for byte, as its TPontoMm copy. Nothing also
+    // for a TPontoMm profile with a coordinate that is not finite.
     static std::optional<TMalhaArquivo> Gera(
         std::span<const TPontoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
+    static std::optional<TMalhaArquivo> Gera(
+        std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
 
     // The used vertices, copy by copy and in profile order within a copy.
     const std::vector<TPosicao>& Posicoes() const { return posicoes; }
@@ -81,8 +85,12 @@ public:
     const std::vector<TTriangulo>& CantosNormais() const { return cantosNormais; }
 
 private:
-    void CalculaNormaisSuaves(std::span<const TPontoPerfil> Perfil,
-        const std::vector<int32_t>& PontoDoVertice, const std::vector<int32_t>& Faixas);
+    template <typename TPontoDoPerfil>
+    static std::optional<TMalhaArquivo> GeraDe(
+        std::span<const TPontoDoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
+    // Vinco[i] is true where the profile keeps a crease at its point i.
+    void CalculaNormaisSuaves(const std::vector<bool>& Vinco, const std::vector<int32_t>& PontoDoVertice,
+        const std::vector<int32_t>& Faixas);
 
     std::vector<TPosicao> posicoes;
     std::vector<TTriangulo> triangulos;
@@ -98,6 +106,7 @@ private:
 // True when the profile closes along the axis: both ends on it (X = 0), or
 // its last point equal to its first.
 bool PerfilFechado(std::span<const TPontoPerfil> Perfil);
+bool PerfilFechado(std::span<const TPontoMm> Perfil);
 
 // True when the profile crosses or touches itself, checked in the plane,
 // segment against segment, exactly. Runs along the axis make no surface and
@@ -105,6 +114,14 @@ bool PerfilFechado(std::span<const TPontoPerfil> Perfil);
 // crossing. A profile with points on both sides of the axis crosses itself
 // (turned, it passes through the axis). Two neighbouring segments meet only
 // at their common point; folding back over each other counts as touching.
+//
+// A TPontoMm profile whose coordinates are all whole numbers within 32 bits
+// is checked as the TPontoPerfil one, exactly. Any other is checked in long
+// double: note: where a point lies on another segment, or three points on a
+// line, only to within the rounding of that arithmetic, the answer may go
+// either way. A coordinate that is not finite makes no surface at all, and
+// counts as a crossing.
 bool PerfilAutointersectante(std::span<const TPontoPerfil> Perfil);
+bool PerfilAutointersectante(std::span<const TPontoMm> Perfil);
 
 } // namespace RovelUnit

@@ -61,6 +61,12 @@ void TSolido::LeTriangulo(int32_t I, int32_t& A, int32_t& B, int32_t& C) const
     C = t.V3;
 }
 
+bool PerfilFinito(std::span<const TPontoMm> Perfil)
+{
+    return std::all_of(Perfil.begin(), Perfil.end(),
+        [](const TPontoMm& P) { return std::isfinite(P.X) && std::isfinite(P.Y); });
+}
+
 int64_t NumCopias(double Passo)
 {
     if (!(Passo > 0))
@@ -87,12 +93,25 @@ bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
 
 void TSolido::GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
 {
+    GeraVerticesDe(Perfil, NumPontos, Passo);
+}
+
+void TSolido::GeraVertices(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo)
+{
+    GeraVerticesDe(Perfil, NumPontos, Passo);
+}
+
+// One routine for both kinds of point: an int32 coordinate becomes a double
+// exactly, so from the first vertex on the arithmetic is the same.
+template <typename TPonto>
+void TSolido::GeraVerticesDe(std::span<const TPonto> Perfil, int32_t NumPontos, double Passo)
+{
     const int64_t copias = NumCopias(Passo);
     const int64_t total = NumPontos * copias;
     GaranteCapacidade(Vertices, total);
 
     for (int32_t k = 0; k < NumPontos; ++k) {
-        const TPontoPerfil& p = Perfil[static_cast<std::size_t>(k)];
+        const TPonto& p = Perfil[static_cast<std::size_t>(k)];
         Vertices[static_cast<std::size_t>(k)] = { double(p.X), double(p.Y), 0.0 };
     }
 
@@ -147,6 +166,18 @@ void TSolido::GeraTriangulos(int32_t NumPontos, double Passo)
 }
 
 bool TSolido::GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
+{
+    return GeraSolidoDe(Perfil, NumPontos, Passo);
+}
+
+bool TSolido::GeraSolido(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo)
+{
+    const auto usados = static_cast<std::size_t>(std::clamp<int64_t>(NumPontos, 0, int64_t(Perfil.size())));
+    return PerfilFinito(Perfil.first(usados)) && GeraSolidoDe(Perfil, NumPontos, Passo);
+}
+
+template <typename TPonto>
+bool TSolido::GeraSolidoDe(std::span<const TPonto> Perfil, int32_t NumPontos, double Passo)
 {
     const int64_t copias = NumCopias(Passo);
     const int64_t pontos = std::clamp<int64_t>(NumPontos, 0, static_cast<int64_t>(Perfil.size()));

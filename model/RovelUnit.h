@@ -15,7 +15,8 @@
 
 namespace RovelUnit {
 
-// A vertex, or a vector. Coordinates are doubles, in pixels of the drawing area.
+// A vertex, or a vector. Coordinates are doubles, in millimetres (pixels of
+// the drawing area).
 struct TVertice {
     double x = 0, y = 0, z = 0;
     bool operator==(const TVertice&) const = default;
@@ -29,11 +30,23 @@ struct TTriangulo {
 };
 
 // A profile point: X is the distance from the axis of revolution, Y the height
-// above the profile's horizontal axis line, both in pixels.
+// above the profile's horizontal axis line, both in whole millimetres (a
+// pixel of the drawing area is a millimetre).
 struct TPontoPerfil {
     int32_t X = 0, Y = 0;
     bool operator==(const TPontoPerfil&) const = default;
 };
+
+// A profile point in millimetres with decimals: what a curved profile
+// flattens to (RovelCurva.h), and what generation takes besides whole
+// millimetres. Every TPontoPerfil is one exactly.
+struct TPontoMm {
+    double X = 0, Y = 0;
+    bool operator==(const TPontoMm&) const = default;
+};
+
+// True when every coordinate of Perfil is a finite number.
+bool PerfilFinito(std::span<const TPontoMm> Perfil);
 
 // The window's profile holds at most this many points.
 inline constexpr int MaxPontosPerfil = 101;
@@ -102,12 +115,17 @@ struct TSolido {
     // degrees and joins neighbouring copies with triangles, dropping
     // degenerate ones. Returns false, and leaves the solid as it was, when
     // the step gives fewer than one copy or the solid would not fit in
-    // 32-bit counts.
+    // 32-bit counts. The two forms are one routine: a whole-millimetre
+    // profile gives the same vertices, bit for bit, as its TPontoMm copy.
+    // A TPontoMm profile with a coordinate that is not finite is refused too
+    // (AchataCurva never gives one).
     bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
+    bool GeraSolido(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo);
 
     // The two halves of GeraSolido; callers outside the unit use GeraSolido,
     // which checks the arguments these two rely on.
     void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
+    void GeraVertices(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo);
     void GeraTriangulos(int32_t NumPontos, double Passo);
 
     // True when the triangle A, B, C has twice its area at least 0.1 (not
@@ -115,6 +133,11 @@ struct TSolido {
     bool TrianguloValido(int32_t A, int32_t B, int32_t C) const;
 
 private:
+    template <typename TPonto>
+    bool GeraSolidoDe(std::span<const TPonto> Perfil, int32_t NumPontos, double Passo);
+    template <typename TPonto>
+    void GeraVerticesDe(std::span<const TPonto> Perfil, int32_t NumPontos, double Passo);
+
     TFuncaoAviso funcaoAviso;
 };
 

@@ -7,9 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 #include <random>
+#include <span>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
@@ -255,7 +259,7 @@ TEST_F(Geracao, EmptyProfileWithATinyStepReturnsAtOnce)
 {
     for (double passo : { 1e-300, 5e-324, 360.0 / 2147483647.0 }) {
         SCOPED_TRACE(passo);
-        ASSERT_TRUE(GeraSolido({}, 0, passo));
+        ASSERT_TRUE(GeraSolido(Perfil({}), 0, passo));
         EXPECT_EQ(NumVertices, 0);
         EXPECT_EQ(NumTriangulos, 0);
     }
@@ -316,5 +320,95 @@ TEST_F(Geracao, InvariantsHoldForRandomProfilesAndCopyCounts)
             << "round " << rodada << ": " << perfil.size() << " points, " << n << " copies");
         ASSERT_TRUE(Gera(perfil, n));
         EsperaInvariantes(static_cast<int64_t>(perfil.size()), n);
+    }
+}
+
+namespace {
+
+std::vector<TPontoMm> EmMm(const std::vector<TPontoPerfil>& Perfil)
+{
+    std::vector<TPontoMm> mm;
+    for (const TPontoPerfil& p : Perfil)
+        mm.push_back({ double(p.X), double(p.Y) });
+    return mm;
+}
+
+// Bit for bit, so that -0 and 0 (or two NaNs) are told apart.
+bool MesmosBits(std::span<const TVertice> A, std::span<const TVertice> B)
+{
+    return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size_bytes()) == 0;
+}
+
+struct CasoMm {
+    const char* nome;
+    std::vector<TPontoPerfil> perfil;
+};
+
+// Whole-millimetre profiles, degenerate ones among them, given to both forms
+// of GeraSolido.
+const CasoMm CasosMm[] = {
+    { "NoPoints", {} },
+    { "OnePoint", { { 40, 7 } } },
+    { "AxisOnly", { { 0, 50 }, { 0, -50 } } },
+    { "Cone", { { 0, 50 }, { 40, -50 } } },
+    { "PointClickedTwice", { { 40, 50 }, { 40, 50 }, { 40, -50 } } },
+    { "BeyondTheAxis", { { 20, 50 }, { -20, -50 }, { 0, -60 } } },
+    { "Vase", { { 0, 100 }, { 30, 100 }, { 45, 60 }, { 35, 20 }, { 60, -60 }, { 50, -100 }, { 0, -100 } } },
+    { "Extremes", { { 0, 2147483647 }, { 2147483647, 0 }, { 1, 1 }, { 0, -2147483647 - 1 } } },
+};
+
+class GeracaoMm : public testing::TestWithParam<CasoMm> { };
+
+} // namespace
+
+TEST_P(GeracaoMm, WholeMillimetresGiveTheSameSolidBitForBit)
+{
+    const std::vector<TPontoPerfil>& perfil = GetParam().perfil;
+    const std::vector<TPontoMm> mm = EmMm(perfil);
+    const auto n = static_cast<int32_t>(perfil.size());
+    for (const double passo : { 360.0, 90.0, 120.0, 10.0, PassoDeCopias(7), 1.0, 1000.0 })
+        for (const int32_t pontos : { n, n - 1, n + 3 }) {
+            SCOPED_TRACE(testing::Message() << "step " << passo << ", " << pontos << " points");
+            TSolido inteiro, decimal;
+            ASSERT_EQ(inteiro.GeraSolido(perfil, pontos, passo), decimal.GeraSolido(mm, pontos, passo));
+            EXPECT_EQ(inteiro.NumVertices, decimal.NumVertices);
+            EXPECT_TRUE(MesmosBits(inteiro.VerticesUsados(), decimal.VerticesUsados()));
+            EXPECT_TRUE(std::ranges::equal(inteiro.TriangulosUsados(), decimal.TriangulosUsados()));
+            EXPECT_EQ(inteiro.PontosPorCopia, decimal.PontosPorCopia);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Casos, GeracaoMm, testing::ValuesIn(CasosMm),
+    [](const auto& Info) { return std::string(Info.param.nome); });
+
+// Decimals are kept, not rounded: a quarter turn carries the profile's X to Z.
+TEST_F(Geracao, DecimalsAreTurnedAsTheyAre)
+{
+    const std::vector<TPontoMm> perfil = { { 12.5, 3.25 }, { 0.1, -3.25 } };
+    ASSERT_TRUE(GeraSolido(perfil, 2, 90.0));
+    ASSERT_EQ(NumVertices, 8);
+    EXPECT_EQ(Vertices[0], (TVertice { 12.5, 3.25, 0 }));
+    EXPECT_EQ(Vertices[1], (TVertice { 0.1, -3.25, 0 }));
+    EXPECT_NEAR(Vertices[2].x, 0, 1e-15);
+    EXPECT_EQ(Vertices[2].y, 3.25);
+    EXPECT_NEAR(Vertices[2].z, 12.5, 1e-14);
+    EXPECT_NEAR(Vertices[3].z, 0.1, 1e-16);
+    EXPECT_EQ(NumTriangulos, 8);
+    EsperaInvariantes(2, 4);
+}
+
+// A point that is not finite is refused, and leaves the solid as it was; a
+// point past NumPontos is not read.
+TEST_F(Geracao, NonFinitePointIsRefused)
+{
+    ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const TPontoMm ruim : { TPontoMm { nan, 0 }, TPontoMm { 0, inf }, TPontoMm { -inf, 1 } }) {
+        const std::vector<TPontoMm> perfil = { { 10, 10 }, ruim, { 30, 30 } };
+        EXPECT_FALSE(GeraSolido(perfil, 3, 90.0));
+        EXPECT_EQ(NumVertices, 8);
+        EXPECT_EQ(NumTriangulos, 8);
+        EXPECT_TRUE(GeraSolido(perfil, 1, 90.0));
+        ASSERT_TRUE(Gera(Perfil({ { 40, 50 }, { 40, -50 } }), 4));
     }
 }

@@ -3,6 +3,8 @@
 // line it prints, and for bad input the message (file and line), the exit
 // status 2 and that nothing at all is written.
 #include "ExecutaRovel.h"
+#include "RovelMalha.h"
+#include "RovelPerfil.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,62 @@ TEST_F(Lote, AcceptsProfilesLongerThanTheWindows)
     EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
     EXPECT_TRUE(r.saida.startsWith("points.ply: 300000 vértices, 599994 triângulos, 6 arestas de borda"))
         << r.saida.toStdString();
+}
+
+// A profile with smooth points, as the window saves it, is turned in batch
+// mode into the solid of its flattened polyline, at the file's own
+// tolerance: the text file the window's generation makes of that polyline,
+// and the STL batch mode makes of the polyline written out as corners.
+TEST_F(Lote, SmoothProfileGivesTheSolidOfItsFlattenedPolyline)
+{
+    using namespace RovelUnit;
+    const TPerfilDesenhado curvo { { { 0, 100 }, { 30, 100 }, { 45, 60, true }, { 35.5, 20, true },
+                                       { 60, -60, true }, { 50, -100 }, { 0, -100 } },
+        0.2 };
+    GravaPerfilDesenhado(Caminho("curvo.txt"), curvo);
+    const std::optional<TPerfilAchatado> achatado = AchataCurva(curvo.Pontos, 0.2);
+    ASSERT_TRUE(achatado);
+    const std::vector<TPontoMm>& linha = achatado->Pontos;
+    ASSERT_GT(linha.size(), curvo.Pontos.size() + 10) << "the curve is flattened into many more points";
+
+    const TResultado texto = Executa({ "--perfil", "curvo.txt", "--perfis", "12" });
+    EXPECT_EQ(texto.codigo, 0) << texto.erro.toStdString();
+    TSolido solido;
+    ASSERT_TRUE(solido.GeraSolido(linha, static_cast<int32_t>(linha.size()), PassoDeCopias(12)));
+    GravaArquivo(solido, Caminho("esperado.TXT"));
+    EXPECT_EQ(Le("points.TXT"), Le("esperado.TXT"));
+    EXPECT_TRUE(texto.saida.startsWith(QStringLiteral("points.TXT: %1 vértices").arg(linha.size() * 12)))
+        << texto.saida.toStdString();
+
+    TPerfilDesenhado cantos;
+    for (const TPontoMm& p : linha)
+        cantos.Pontos.push_back({ p.X, p.Y, false });
+    GravaPerfilDesenhado(Caminho("cantos.txt"), cantos);
+    for (const char* perfil : { "curvo", "cantos" }) {
+        const QString nome = QString::fromLatin1(perfil);
+        const TResultado r
+            = Executa({ "--perfil", nome + ".txt", "--perfis", "36", "--saida", nome + ".stl" });
+        EXPECT_EQ(r.codigo, 0) << perfil << ": " << r.erro.toStdString();
+        EXPECT_TRUE(r.saida.endsWith(", fechada\n")) << r.saida.toStdString();
+    }
+    EXPECT_EQ(Le("curvo.stl"), Le("cantos.stl"));
+}
+
+// A curve followed less closely than the file asks is said; corners have no
+// curve, whatever the tolerance.
+TEST_F(Lote, ToleranceBelowTheFloorIsNoted)
+{
+    Grava("curvo.txt", "# tolerância: 0.0001\n0 0\n# suave\n30 40\n0 80\n");
+    Grava("cantos.txt", "# tolerância: 0.0001\n0 0\n30 40\n0 80\n");
+    const TResultado curvo = Executa({ "--perfil", "curvo.txt", "--saida", "curvo.stl" });
+    EXPECT_EQ(curvo.codigo, 0) << curvo.erro.toStdString();
+    EXPECT_TRUE(
+        curvo.erro.startsWith("rovel: nota: os segmentos seguem a curva do perfil a até 0.001 mm, não aos "
+                              "0.0001 mm pedidos"))
+        << curvo.erro.toStdString();
+    const TResultado cantos = Executa({ "--perfil", "cantos.txt", "--saida", "cantos.stl" });
+    EXPECT_EQ(cantos.codigo, 0) << cantos.erro.toStdString();
+    EXPECT_EQ(cantos.erro, "");
 }
 
 TEST_F(Lote, HelpNamesEveryOption)
@@ -254,8 +312,7 @@ void PrintTo(const TCasoRuim& Caso, std::ostream* Saida)
 
 const TCasoRuim CasosRuins[] = {
     { "missing profile file", nullptr, { "--perfil", "perfil.txt" }, "perfil.txt: não foi possível ler" },
-    { "not two integers", "1 2\n3 x\n", { "--perfil", "perfil.txt" },
-        "perfil.txt:2: esperados dois inteiros" },
+    { "not two numbers", "1 2\n3 x\n", { "--perfil", "perfil.txt" }, "perfil.txt:2: esperados dois números" },
     { "out of 32 bits", "# a\n\n1 4294967296\n", { "--perfil", "perfil.txt" }, "perfil.txt:3: número fora" },
     { "no points", "# nothing\n", { "--perfil", "perfil.txt" }, "perfil.txt: nenhum ponto" },
     { "no profile option", "1 2\n", { "--perfis", "4" }, "falta --perfil" },

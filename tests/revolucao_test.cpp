@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <string>
@@ -298,7 +300,7 @@ TEST(MalhaArquivo, RefusesWhatCannotBeMade)
     const TPerfil perfil = Esfera(5, 100);
     EXPECT_FALSE(TMalhaArquivo::Gera(perfil, 0, {}));
     EXPECT_FALSE(TMalhaArquivo::Gera(perfil, std::numeric_limits<int32_t>::max(), {}));
-    EXPECT_TRUE(TMalhaArquivo::Gera({}, 10, {})->Triangulos().empty());
+    EXPECT_TRUE(TMalhaArquivo::Gera(TPerfil {}, 10, {})->Triangulos().empty());
 }
 
 struct TCasoPlano {
@@ -307,36 +309,149 @@ struct TCasoPlano {
     bool cruza;
 };
 
+const TCasoPlano CasosPlano[] = {
+    { "sphere", Esfera(9, 100), false },
+    { "vase", Vaso, false },
+    { "ring", Anel, false },
+    { "open polyline folding over its closing line", { { 60, 50 }, { 30, 60 }, { 30, 40 } }, false },
+    { "repeated point in a row", { { 0, 10 }, { 5, 5 }, { 5, 5 }, { 0, 0 } }, false },
+    { "crossing", { { 0, 100 }, { 60, 100 }, { 20, 0 }, { 60, -100 }, { 20, 100 }, { 0, -100 } }, true },
+    // Points on the axis and runs along it are the solid's axis, not
+    // crossings (two lobes meeting there are a non-manifold vertex,
+    // which the surface check reports).
+    { "two lobes touching on the axis", { { 0, 100 }, { 40, 50 }, { 0, 0 }, { 40, -50 }, { 0, -100 } },
+        false },
+    { "a run along the axis at its end", { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, 70 } }, false },
+    { "runs along the axis at its start",
+        { { 0, 0 }, { 0, 10 }, { 0, 20 }, { 40, 20 }, { 40, 60 }, { 0, 60 } }, false },
+    { "back along the axis over its closing stretch",
+        { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, -10 } }, false },
+    { "through the axis and back", { { 0, 0 }, { 40, 0 }, { 40, 50 }, { -20, 50 }, { 0, 80 } }, true },
+    { "folding back on itself", { { 50, 50 }, { 50, -50 }, { 50, 0 } }, true },
+    { "touching itself at a point",
+        { { 0, 100 }, { 50, 50 }, { 80, 80 }, { 80, 20 }, { 50, 50 }, { 0, -100 } }, true },
+    { "crossing the axis", { { 20, 50 }, { -20, -50 } }, true },
+    { "crossing its closing axis", { { 0, 100 }, { 50, 0 }, { -10, 50 }, { 0, -100 } }, true },
+    { "extreme coordinates", { { 0, 2147483647 }, { 2147483647, 0 }, { 0, -2147483647 - 1 } }, false },
+};
+
 TEST(PerfilAutointersectante, SegmentAgainstSegment)
 {
-    const TCasoPlano casos[] = {
-        { "sphere", Esfera(9, 100), false },
-        { "vase", Vaso, false },
-        { "ring", Anel, false },
-        { "open polyline folding over its closing line", { { 60, 50 }, { 30, 60 }, { 30, 40 } }, false },
-        { "repeated point in a row", { { 0, 10 }, { 5, 5 }, { 5, 5 }, { 0, 0 } }, false },
-        { "crossing", { { 0, 100 }, { 60, 100 }, { 20, 0 }, { 60, -100 }, { 20, 100 }, { 0, -100 } }, true },
-        // Points on the axis and runs along it are the solid's axis, not
-        // crossings (two lobes meeting there are a non-manifold vertex,
-        // which the surface check reports).
-        { "two lobes touching on the axis", { { 0, 100 }, { 40, 50 }, { 0, 0 }, { 40, -50 }, { 0, -100 } },
-            false },
-        { "a run along the axis at its end", { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, 70 } },
-            false },
-        { "runs along the axis at its start",
-            { { 0, 0 }, { 0, 10 }, { 0, 20 }, { 40, 20 }, { 40, 60 }, { 0, 60 } }, false },
-        { "back along the axis over its closing stretch",
-            { { 0, 0 }, { 40, 0 }, { 40, 60 }, { 0, 60 }, { 0, -10 } }, false },
-        { "through the axis and back", { { 0, 0 }, { 40, 0 }, { 40, 50 }, { -20, 50 }, { 0, 80 } }, true },
-        { "folding back on itself", { { 50, 50 }, { 50, -50 }, { 50, 0 } }, true },
-        { "touching itself at a point",
-            { { 0, 100 }, { 50, 50 }, { 80, 80 }, { 80, 20 }, { 50, 50 }, { 0, -100 } }, true },
-        { "crossing the axis", { { 20, 50 }, { -20, -50 } }, true },
-        { "crossing its closing axis", { { 0, 100 }, { 50, 0 }, { -10, 50 }, { 0, -100 } }, true },
-        { "extreme coordinates", { { 0, 2147483647 }, { 2147483647, 0 }, { 0, -2147483647 - 1 } }, false },
-    };
-    for (const TCasoPlano& c : casos)
+    for (const TCasoPlano& c : CasosPlano)
         EXPECT_EQ(PerfilAutointersectante(c.perfil), c.cruza) << c.nome;
+}
+
+// ---- Profiles in millimetres with decimals ------------------------------
+
+// Perfil as TPontoMm, each coordinate scaled by Escala and Y moved by DeslocaY.
+std::vector<TPontoMm> EmMm(const TPerfil& Perfil, double Escala = 1, double DeslocaY = 0)
+{
+    std::vector<TPontoMm> mm;
+    for (const TPontoPerfil& p : Perfil)
+        mm.push_back({ p.X * Escala, p.Y * Escala + DeslocaY });
+    return mm;
+}
+
+template <typename T> bool MesmosBits(const std::vector<T>& A, const std::vector<T>& B)
+{
+    return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(T)) == 0;
+}
+
+// The mesh of a whole-millimetre profile is the same, byte for byte, given
+// as TPontoPerfil or as TPontoMm, whatever the options; so is the scale range.
+TEST(MalhaArquivo, WholeMillimetresAsDecimalsGiveTheSameMesh)
+{
+    for (const TCaso& caso : Casos)
+        for (const int opcao : { 0, 1, 2, 3, 4, 5, 6, 7 }) {
+            SCOPED_TRACE(testing::Message() << caso.nome << ", options " << opcao);
+            TOpcoesMalha opcoes;
+            opcoes.Solda = opcao & 1;
+            opcoes.Suave = opcao & 2;
+            opcoes.Inverte = opcao & 4;
+            opcoes.Eixo = opcao & 2 ? TEixo::Y : TEixo::Z;
+            opcoes.Escala = opcao & 4 ? 0.001 : 1.0;
+            const auto inteiro = TMalhaArquivo::Gera(caso.perfil, caso.copias, opcoes);
+            const auto decimal = TMalhaArquivo::Gera(EmMm(caso.perfil), caso.copias, opcoes);
+            ASSERT_TRUE(inteiro && decimal);
+            EXPECT_TRUE(MesmosBits(inteiro->Posicoes(), decimal->Posicoes()));
+            EXPECT_EQ(inteiro->Triangulos(), decimal->Triangulos());
+            EXPECT_TRUE(MesmosBits(inteiro->Normais(), decimal->Normais()));
+            EXPECT_EQ(inteiro->VerticeDaNormal(), decimal->VerticeDaNormal());
+            EXPECT_EQ(inteiro->CantosNormais(), decimal->CantosNormais());
+            EXPECT_EQ(std::bit_cast<uint64_t>(inteiro->Volume()), std::bit_cast<uint64_t>(decimal->Volume()));
+            EXPECT_EQ(inteiro->Fechavel(), decimal->Fechavel());
+            EXPECT_EQ(inteiro->Autointersectante(), decimal->Autointersectante());
+        }
+    for (const TCaso& caso : Casos)
+        for (const TDadosFormato& formato : FormatosMalha) {
+            const TFaixaEscala inteira = FaixaEscala(caso.perfil, formato.Formato);
+            const TFaixaEscala decimal = FaixaEscala(EmMm(caso.perfil), formato.Formato);
+            EXPECT_EQ(inteira.Minima, decimal.Minima) << caso.nome;
+            EXPECT_EQ(inteira.Maxima, decimal.Maxima) << caso.nome;
+        }
+}
+
+// Decimals reach the file as they are: the box of a cylinder 12.5 mm in
+// radius and 0.3 mm tall, and the smallest coordinate bounds the scale.
+TEST(MalhaArquivo, DecimalsReachTheFile)
+{
+    const std::vector<TPontoMm> disco = { { 0, 0.15 }, { 12.5, 0.15 }, { 12.5, -0.15 }, { 0, -0.15 } };
+    TOpcoesMalha opcoes;
+    opcoes.Solda = true;
+    const auto malha = TMalhaArquivo::Gera(disco, 8, opcoes);
+    ASSERT_TRUE(malha);
+    EXPECT_EQ(malha->Caixa().Min, (TPosicao { -12.5f, -12.5f, -0.15f }));
+    EXPECT_EQ(malha->Caixa().Max, (TPosicao { 12.5f, 12.5f, 0.15f }));
+    EXPECT_EQ(VerificaMalha(*malha).Palavra(), "fechada");
+    EXPECT_TRUE(PerfilFechado(std::span<const TPontoMm>(disco)));
+    EXPECT_DOUBLE_EQ(FaixaEscala(disco, TFormatoMalha::Stl).Minima,
+        FaixaEscala(TPerfil { { 0, 1 } }, TFormatoMalha::Stl).Minima / 0.15);
+}
+
+// The plane check answers the same for a profile of decimals: whole numbers
+// as TPontoMm (the exact path), and the same shapes scaled by an eighth and
+// moved up by a sixteenth, exact in binary, so that the long double path sees
+// the same geometry.
+TEST(PerfilAutointersectante, DecimalsAnswerAsWholeMillimetres)
+{
+    for (const TCasoPlano& c : CasosPlano) {
+        EXPECT_EQ(PerfilAutointersectante(EmMm(c.perfil)), c.cruza) << c.nome;
+        EXPECT_EQ(PerfilAutointersectante(EmMm(c.perfil, 0.125, 0.0625)), c.cruza) << c.nome << ", scaled";
+    }
+}
+
+TEST(PerfilAutointersectante, DecimalShapes)
+{
+    const struct {
+        const char* nome;
+        std::vector<TPontoMm> perfil;
+        bool cruza;
+    } casos[] = {
+        { "touching itself at a decimal point",
+            { { 0, 10 }, { 2.5, 5.5 }, { 5.25, 10 }, { 5.25, 0 }, { 2.5, 5.5 }, { 0, 0 } }, true },
+        { "passing a tenth of a millimetre by",
+            { { 0, 10 }, { 4.9, 5 }, { 0, 0.1 }, { 5, 0.1 }, { 5, 10.5 } }, false },
+        { "crossing by a tenth of a millimetre",
+            { { 0, 10 }, { 5.1, 5 }, { 0, 0.1 }, { 5, 0.1 }, { 5, 10.5 } }, true },
+        { "folding back along a vertical", { { 1.5, 0 }, { 1.5, 2.5 }, { 1.5, 1.25 } }, true },
+        { "folding back along a slope", { { 0.5, 0.5 }, { 1.5, 1.5 }, { 1, 1 } }, true },
+        { "whole numbers beyond 32 bits", { { 0, 3e9 }, { 3e9, 0 }, { 0, -3e9 } }, false },
+        { "crossing beyond 32 bits", { { 3e9, 3e9 }, { 4e9, -3e9 }, { 4e9, 3e9 }, { 3e9, -3e9 } }, true },
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(PerfilAutointersectante(c.perfil), c.cruza) << c.nome;
+}
+
+// A coordinate that is not finite makes no mesh, and no surface that could
+// be trusted not to cross itself.
+TEST(MalhaArquivo, NonFiniteProfileMakesNoMesh)
+{
+    const double nan = std::nan(""), inf = std::numeric_limits<double>::infinity();
+    for (const TPontoMm ruim : { TPontoMm { nan, 0 }, TPontoMm { 10, -inf } }) {
+        const std::vector<TPontoMm> perfil = { { 0, 10 }, { 10, 5 }, ruim, { 0, 0 } };
+        EXPECT_FALSE(TMalhaArquivo::Gera(perfil, 8, {}));
+        EXPECT_TRUE(PerfilAutointersectante(perfil));
+    }
 }
 
 } // namespace

@@ -9,6 +9,12 @@
 //   reader parses, not blank and not a comment;
 // - the same file with CRLF line ends reads the same, error line included;
 // - the points written back as "X Y" lines read back the same.
+// The same bytes go to LeTextoPerfilDesenhado, the reader of drawn profiles
+// (decimals, "# suave", the tolerance), with the same checks where they
+// apply, and:
+// - what it reads, written by TextoPerfilDesenhado, reads back the same;
+// - where LeTextoPerfil reads points, it reads the same coordinates, or it
+//   refuses a tolerance line (a comment to the older reader).
 //
 // The same file builds with libFuzzer (ROVEL_FUZZ) and, for the normal and
 // sanitized suites, with a main that replays the checked-in corpus.
@@ -47,6 +53,24 @@ TLeitura Le(std::string_view Texto)
     } catch (const EErroPerfil& e) {
         if (e.Arquivo() != QStringLiteral("fuzz.txt") || e.Motivo().isEmpty())
             Falha("an error without the file's name or a reason");
+        return { {}, e.Linha() };
+    }
+}
+
+// The drawn profile, or the line of the error.
+struct TLeituraDesenhada {
+    TPerfilDesenhado perfil;
+    std::optional<int64_t> linhaErro;
+    bool operator==(const TLeituraDesenhada&) const = default;
+};
+
+TLeituraDesenhada LeDesenhado(std::string_view Texto)
+{
+    try {
+        return { LeTextoPerfilDesenhado(Texto, QStringLiteral("fuzz.txt")), std::nullopt };
+    } catch (const EErroPerfil& e) {
+        if (e.Arquivo() != QStringLiteral("fuzz.txt") || e.Motivo().isEmpty())
+            Falha("an error of a drawn profile without the file's name or a reason");
         return { {}, e.Linha() };
     }
 }
@@ -119,5 +143,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* Dados, std::size_t Tamanho)
         Falha("CRLF line ends read differently");
     if (!leitura.linhaErro && !(Le(Escreve(leitura.pontos)) == leitura))
         Falha("the points written back read differently");
+
+    const TLeituraDesenhada desenhada = LeDesenhado(texto);
+    if (desenhada.linhaErro) {
+        const int64_t linha = *desenhada.linhaErro;
+        if (linha < 0 || linha > static_cast<int64_t>(linhas.size()))
+            Falha("a drawn profile's error names line " + std::to_string(linha));
+        // The older reader skips a tolerance line, which this one may refuse.
+        const std::string_view culpada = linha > 0 ? linhas[static_cast<std::size_t>(linha - 1)] : "";
+        if (!leitura.linhaErro && !(linha > 0 && Ignorada(culpada, linha == 1)))
+            Falha("a drawn profile refused on line " + std::to_string(linha)
+                + ", which the older reader takes");
+    } else {
+        const std::vector<TPontoCurva>& pontos = desenhada.perfil.Pontos;
+        if (pontos.empty() || pontos.size() > linhas.size())
+            Falha(std::to_string(pontos.size()) + " drawn points from " + std::to_string(linhas.size())
+                + " lines");
+        if (!MotivoPerfilNaoGravavel(desenhada.perfil).isEmpty())
+            Falha("a drawn profile read that cannot be written");
+        if (!(LeDesenhado(TextoPerfilDesenhado(desenhada.perfil)) == desenhada))
+            Falha("the drawn profile written back reads differently");
+        if (!leitura.linhaErro) {
+            if (leitura.pontos.size() != pontos.size())
+                Falha("the two readers read different numbers of points");
+            for (std::size_t i = 0; i < pontos.size(); ++i)
+                if (pontos[i].X != leitura.pontos[i].X || pontos[i].Y != leitura.pontos[i].Y)
+                    Falha("the two readers read point " + std::to_string(i + 1) + " differently");
+        }
+    }
+    if (!rentes && !(LeDesenhado(ComCRLF(texto)) == desenhada))
+        Falha("CRLF line ends read differently as a drawn profile");
     return 0;
 }
