@@ -53,8 +53,8 @@ TPainelModelagem::TPainelModelagem(QWidget* Pai)
                                           "Alt+clique num ponto alterna suave e canto."));
 
     Tolerancia = Nomeia(new QDoubleSpinBox(this), "Tolerancia");
-    Tolerancia->setDecimals(2);
-    Tolerancia->setRange(0.01, 1.0);
+    Tolerancia->setDecimals(3);
+    Tolerancia->setRange(RovelUnit::ToleranciaMinima, 10.0);
     Tolerancia->setSingleStep(0.01);
     Tolerancia->setValue(RovelUnit::ToleranciaPadrao);
     Tolerancia->setSuffix(QStringLiteral(" mm"));

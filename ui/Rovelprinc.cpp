@@ -60,14 +60,6 @@ namespace {
 constexpr int NumPontosGrade = RovelUnit::MaxPontosPerfil;
 constexpr int NumLinhasGrade = 1000;
 
-std::vector<TPontoPerfil> ParaInteirosTemporario(const std::vector<TPontoMm>& P)
-{
-    std::vector<TPontoPerfil> r;
-    for (auto p : P)
-        r.push_back({ int32_t(std::lround(p.X)), int32_t(std::lround(p.Y)) });
-    return r;
-}
-
 template <typename T> T* Nomeia(T* Controle, const char* Nome)
 {
     Controle->setObjectName(QString::fromLatin1(Nome));
@@ -796,7 +788,7 @@ void TForm1::RefazerClick()
 // whole.
 void TForm1::PerfilAlterado(int Ponto)
 {
-    AchataPerfil();
+    AtualizaPerfilRevolvido();
     if (ModelagemAtiva()) {
         // The panel's area draws the profile itself; the classic canvas is
         // redrawn whole when the panel closes.
@@ -907,8 +899,8 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
     const double passo = PassoDeCopias(n);
     try {
         avisosSilenciados = !Avisa;
-        const std::vector<TPontoPerfil> TEMPORARIO = ParaInteirosTemporario(perfilRevolvido.Pontos);
-        Armazem.GeraSolido(TEMPORARIO, static_cast<int32_t>(TEMPORARIO.size()), passo);
+        const std::vector<TPontoMm>& pontos = perfilRevolvido.Pontos;
+        Armazem.GeraSolido(pontos, static_cast<int32_t>(pontos.size()), passo);
         avisosSilenciados = false;
     } catch (const std::bad_alloc&) {
         avisosSilenciados = false;
@@ -1279,9 +1271,8 @@ void TForm1::ExportarMalhaClick()
         opcoes.Inverte = escolha->Inverte;
         opcoes.Eixo = EixoPadrao(escolha->Formato);
         opcoes.Escala = EscalaPadrao(escolha->Formato);
-        const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(
-            std::span(Editor->Perfil().data(), static_cast<std::size_t>(Editor->NumPontos())),
-            Perfis->Value(), opcoes);
+        const std::optional<TMalhaArquivo> malha
+            = TMalhaArquivo::Gera(std::span<const TPontoMm>(perfilRevolvido.Pontos), Perfis->Value(), opcoes);
         if (!malha || malha->Triangulos().empty()) {
             MostraMensagem(TTipoMensagem::Informacao,
                 QStringLiteral(
@@ -1327,8 +1318,7 @@ void TForm1::SalvarPerfilClick()
     if (arquivo.isEmpty())
         return;
     try {
-        GravaPerfil(
-            arquivo, std::span(Editor->Perfil().data(), static_cast<std::size_t>(Editor->NumPontos())));
+        GravaPerfilDesenhado(arquivo, PerfilDesenhado());
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
         return;
@@ -1355,9 +1345,9 @@ void TForm1::AbreArquivoPerfil(const QString& Arquivo)
     // would read from inside the program.
     const QString arquivo
         = Arquivo.startsWith(QLatin1Char('/')) ? Arquivo : QDir::currentPath() + QLatin1Char('/') + Arquivo;
-    std::vector<TPontoPerfil> pontos;
+    TPerfilDesenhado desenhado;
     try {
-        pontos = LePerfil(arquivo, MaxPontosPerfil);
+        desenhado = LePerfilDesenhado(arquivo, MaxPontosPerfil);
     } catch (const EPerfilLongo& e) {
         MostraMensagem(TTipoMensagem::Erro,
             QStringLiteral("O perfil \"%1\" tem %2 pontos ou mais (o %2º na linha %3); a janela aceita no "
@@ -1372,11 +1362,22 @@ void TForm1::AbreArquivoPerfil(const QString& Arquivo)
             TTipoMensagem::Erro, QStringLiteral("Não foi possível abrir o perfil:\n%1").arg(e.Mensagem()));
         return;
     }
-    const int fora = Editor->AbrePerfil(pontos);
-    MostraStatus(fora == 0 ? QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size())
-                           : QStringLiteral("Perfil aberto: %1 pontos, %2 fora da área de desenho")
-                                 .arg(pontos.size())
-                                 .arg(fora));
+    const std::vector<TPontoCurva>& pontos = desenhado.Pontos;
+    {
+        // The file's tolerance is the profile's, exactly; the panel shows it
+        // to its own decimals.
+        const QSignalBlocker bloqueio(Modelagem->Tolerancia);
+        Modelagem->Tolerancia->setValue(desenhado.Tolerancia);
+        toleranciaPerfil = desenhado.Tolerancia;
+    }
+    const int fora = Editor->AbreCurva(pontos);
+    if (ModelagemAtiva() && fora > 0)
+        EnquadrarClick();
+    MostraStatus(fora == 0 || ModelagemAtiva()
+            ? QStringLiteral("Perfil aberto: %1 pontos").arg(pontos.size())
+            : QStringLiteral("Perfil aberto: %1 pontos, %2 fora da área de desenho")
+                  .arg(pontos.size())
+                  .arg(fora));
 }
 
 // ---- The listings' menu --------------------------------------------------
@@ -1537,18 +1538,26 @@ void TForm1::CurvaSuaveClick(bool Suave)
 
 void TForm1::ToleranciaChange()
 {
+    toleranciaPerfil = Modelagem->Tolerancia->value();
     GravaPreferencia(QStringLiteral("Modelagem/Tolerancia"), Modelagem->Tolerancia->value());
-    AchataPerfil();
+    AtualizaPerfilRevolvido();
     Image1->update();
     AtualizaRotulosModelagem();
     RegeneraAposEdicao();
 }
 
-void TForm1::AchataPerfil()
+TPerfilDesenhado TForm1::PerfilDesenhado() const
 {
     const auto n = static_cast<std::size_t>(Editor->NumPontos());
-    const double tolerancia = ModelagemAtiva() ? Modelagem->Tolerancia->value() : ToleranciaPadrao;
-    std::optional<TPerfilAchatado> achatado = AchataCurva(std::span(Editor->Curva().data(), n), tolerancia);
+    return { { Editor->Curva().begin(), Editor->Curva().begin() + n }, toleranciaPerfil };
+}
+
+// The same flattening batch mode makes of a profile file, so the window and
+// the file give the same solid.
+void TForm1::AtualizaPerfilRevolvido()
+{
+    const auto n = static_cast<std::size_t>(Editor->NumPontos());
+    std::optional<TPerfilAchatado> achatado = AchataPerfil(PerfilDesenhado());
     // The editor keeps every coordinate finite and within its limits, which
     // the flattening takes; the points as they are stand in otherwise.
     if (!achatado) {

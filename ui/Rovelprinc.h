@@ -20,6 +20,7 @@
 #include "EditorPerfil.h"
 #include "RovelArranjo.h"
 #include "RovelCurva.h"
+#include "RovelPerfil.h"
 #include "RovelUnit.h"
 #include "VistaPerfil.h"
 
@@ -279,7 +280,9 @@ private:
     void MoveModelagem(QPoint Lugar);
     void MostraCoordMm(const RovelUnit::TPontoMm& P);
     void AtualizaRotulosModelagem();
-    void AchataPerfil();
+    void AtualizaPerfilRevolvido();
+    // The profile as a file keeps it: the points and the tolerance.
+    RovelUnit::TPerfilDesenhado PerfilDesenhado() const;
     void CarregaPreferencias();
     void ConcluiEdicaoCelula(bool Grava);
     void MostraBotaoModelagem();
@@ -308,6 +311,9 @@ private:
     TStringGrid* listagemDoMenu = nullptr;
 
     TVistaPerfil vistaPerfil;
+    // Millimetres: how far the revolved polyline may stray from the curve;
+    // the panel's field or the opened file's.
+    double toleranciaPerfil = RovelUnit::ToleranciaPadrao;
     RovelUnit::TPerfilAchatado perfilRevolvido;
     // A middle drag pans the drawing area: where the pointer was.
     std::optional<QPoint> panoramica;
