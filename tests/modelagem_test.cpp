@@ -6,20 +6,24 @@
 #include "Formatacao.h"
 #include "JanelaDeTeste.h"
 #include "PainelModelagem.h"
+#include "RovelPerfil.h"
 #include "TImagem.h"
 #include "TOGLView.h"
 #include "TStringGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUndoStack>
 
+#include <algorithm>
 #include <memory>
 
 using namespace RovelUnit;
@@ -47,6 +51,7 @@ private slots:
     void typedCoordinatesEditPoints_data();
     void typedCoordinatesEditPoints();
     void shiftDragMovesAPointInMillimetres();
+    void profileFileKeepsWhatWasDrawnAndGivesTheSameSolid();
 
 private:
     void AbrePainel()
@@ -344,6 +349,41 @@ void ModelagemTest::shiftDragMovesAPointInMillimetres()
     QTest::mouseRelease(form->Image1, Qt::LeftButton, Qt::ShiftModifier, { 90, 80 });
     QCOMPARE(form->Editor->Curva()[0], (TPontoCurva { 90, 62 }));
     QCOMPARE(form->Editor->PilhaDesfazer()->count(), 2);
+}
+
+// Saved and opened again, a profile with decimals, smooth points and its own
+// tolerance comes back the same; the file alone (as batch mode reads it)
+// gives the very solid the window shows.
+void ModelagemTest::profileFileKeepsWhatWasDrawnAndGivesTheSameSolid()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("vaso.rovel"));
+    form->EscolhePerfil = [&arquivo](bool) { return arquivo; };
+    AbrePainel();
+    for (QPoint p : { QPoint(0, 20), QPoint(70, 60), QPoint(50, 150), QPoint(80, 240), QPoint(0, 260) })
+        Clica(p);
+    Digita(1, 3, QStringLiteral("47.35"));
+    form->Modelagem->CurvaSuave->click();
+    form->Modelagem->Tolerancia->setValue(0.02);
+    form->BtGeraFaces->click();
+    const std::vector<TPontoCurva> desenhado(form->Editor->Curva().begin(), form->Editor->Curva().begin() + 5);
+    const TSolido mostrado = form->Armazem;
+
+    form->SalvarPerfilClick();
+    form->BtLimpa->click();
+    form->Modelagem->Tolerancia->setValue(0.5);
+    form->AbrirPerfilClick();
+    QCOMPARE(form->Editor->NumPontos(), 5);
+    QVERIFY(std::equal(desenhado.begin(), desenhado.end(), form->Editor->Curva().begin()));
+    QCOMPARE(form->Modelagem->Tolerancia->value(), 0.02);
+
+    const TPerfilDesenhado lido = LePerfilDesenhado(arquivo);
+    const std::optional<TPerfilAchatado> achatado = AchataPerfil(lido);
+    QVERIFY(achatado);
+    TSolido doArquivo;
+    QVERIFY(doArquivo.GeraSolido(achatado->Pontos, int32_t(achatado->Pontos.size()), PassoDeCopias(10)));
+    QVERIFY(std::ranges::equal(doArquivo.VerticesUsados(), mostrado.VerticesUsados()));
+    QVERIFY(std::ranges::equal(doArquivo.TriangulosUsados(), mostrado.TriangulosUsados()));
 }
 
 QTEST_MAIN(ModelagemTest)
