@@ -19,6 +19,9 @@
 #include <QMouseEvent>
 #include <QTest>
 
+#include <cmath>
+#include <vector>
+
 #include <sys/resource.h>
 
 namespace {
@@ -194,6 +197,45 @@ void BM_ArrastoSolidoMaximo(benchmark::State& state)
     state.counters["triangles"] = janela.form.Armazem.NumTriangulos;
 }
 BENCHMARK(BM_ArrastoSolidoMaximo)->Unit(benchmark::kMillisecond)->Iterations(120);
+
+// A point of a smooth vase dragged with the modelling panel open and the
+// solid shown: 101 smooth points, flattened at the default tolerance, 36
+// copies. Each step is one pointer move on the drawing area (the profile
+// flattened again and the solid regenerated) until its frame is on the
+// screen; 1000 / time is the frame rate while dragging.
+void BM_ArrastoPontoModelagem(benchmark::State& state)
+{
+    TForm1 form;
+    form.MostraMensagem = [](TTipoMensagem, const QString&) {};
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        state.SkipWithError("window not exposed");
+    form.AcaoModelagem->setChecked(true);
+    std::vector<RovelUnit::TPontoCurva> vaso;
+    for (int i = 0; i < RovelUnit::MaxPontosPerfil; ++i)
+        vaso.push_back({ 40 + 15 * std::sin(i / 10.0), -140 + 2.8 * i, true });
+    form.Editor->AbreCurva(vaso);
+    form.Perfis->SetValue(36);
+    form.BtGeraFacesClick();
+    TEsperaQuadro quadro(form.GL1);
+    quadro.Espera();
+    const int arrastado = 50;
+    QPoint p = form.VistaPerfil().ParaTela(vaso[arrastado]).toPoint();
+    form.Image1Pressiona(Qt::LeftButton, Qt::ShiftModifier, p.x(), p.y());
+    int sentido = 1;
+    for (auto _ : state) {
+        if (p.x() > 200 || p.x() < 20)
+            sentido = -sentido;
+        p.rx() += 3 * sentido;
+        form.Image1Move(p.x(), p.y());
+        quadro.Espera();
+    }
+    form.Image1Solta();
+    state.counters["flattened_points"] = double(form.PerfilRevolvido().Pontos.size());
+    state.counters["triangles"] = form.Armazem.NumTriangulos;
+    form.AcaoModelagem->setChecked(false);
+}
+BENCHMARK(BM_ArrastoPontoModelagem)->Unit(benchmark::kMillisecond)->Iterations(100);
 
 // Undo on a full profile (101 points) under the largest solid (36 copies):
 // the profile put back, redrawn and relisted, and the solid regenerated. The
