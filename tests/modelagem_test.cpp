@@ -3,12 +3,14 @@
 // window remembering it), the zoomable drawing area with its snapping, the
 // gestures that need a point, smooth points, and typing coordinates into the
 // points grid.
+#include "DialogosArquivo.h"
 #include "Formatacao.h"
 #include "JanelaDeTeste.h"
 #include "PainelModelagem.h"
 #include "RovelPerfil.h"
 #include "TImagem.h"
 #include "TOGLView.h"
+#include "TSpinEdit.h"
 #include "TStringGrid.h"
 
 #include <QCheckBox>
@@ -52,6 +54,7 @@ private slots:
     void typedCoordinatesEditPoints();
     void shiftDragMovesAPointInMillimetres();
     void profileFileKeepsWhatWasDrawnAndGivesTheSameSolid();
+    void aSmoothVaseInFewClicksPrintsClosed();
 
 private:
     void AbrePainel()
@@ -366,7 +369,8 @@ void ModelagemTest::profileFileKeepsWhatWasDrawnAndGivesTheSameSolid()
     form->Modelagem->CurvaSuave->click();
     form->Modelagem->Tolerancia->setValue(0.02);
     form->BtGeraFaces->click();
-    const std::vector<TPontoCurva> desenhado(form->Editor->Curva().begin(), form->Editor->Curva().begin() + 5);
+    const std::vector<TPontoCurva> desenhado(
+        form->Editor->Curva().begin(), form->Editor->Curva().begin() + 5);
     const TSolido mostrado = form->Armazem;
 
     form->SalvarPerfilClick();
@@ -384,6 +388,30 @@ void ModelagemTest::profileFileKeepsWhatWasDrawnAndGivesTheSameSolid()
     QVERIFY(doArquivo.GeraSolido(achatado->Pontos, int32_t(achatado->Pontos.size()), PassoDeCopias(10)));
     QVERIFY(std::ranges::equal(doArquivo.VerticesUsados(), mostrado.VerticesUsados()));
     QVERIFY(std::ranges::equal(doArquivo.TriangulosUsados(), mostrado.TriangulosUsados()));
+}
+
+// Seven clicks, the first and last near the axis, and "Curva suave": the
+// vase's ends land on the axis, so its mesh file is a closed solid.
+void ModelagemTest::aSmoothVaseInFewClicksPrintsClosed()
+{
+    QTemporaryDir pasta;
+    form->EscolheMalha = [&pasta] {
+        return TEscolhaMalha { pasta.filePath(QStringLiteral("vaso.stl")), TFormatoMalha::Stl, true, false };
+    };
+    AbrePainel();
+    for (QPoint p : { QPoint(4, 270), QPoint(45, 262), QPoint(60, 200), QPoint(35, 130), QPoint(40, 60),
+             QPoint(55, 20), QPoint(5, 14) })
+        Clica(p);
+    form->Modelagem->CurvaSuave->click();
+    QCOMPARE(form->Editor->Curva()[0].X, 0.0);
+    QCOMPARE(form->Editor->Curva()[6].X, 0.0);
+    form->Perfis->SetValue(36);
+    form->BtGeraFaces->click();
+    mensagens.clear();
+    form->ExportarMalhaClick();
+    QCOMPARE(mensagens.size(), 1);
+    QVERIFY2(mensagens[0].texto.contains(QStringLiteral("fechada")), qPrintable(mensagens[0].texto));
+    QVERIFY(!mensagens[0].texto.contains(QStringLiteral("Atenção")));
 }
 
 QTEST_MAIN(ModelagemTest)
