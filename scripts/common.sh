@@ -34,8 +34,8 @@ ROVEL_TEST_PACKAGES=(
   admesh python3-meshio prusa-slicer nodejs
   # Blender's importers, run headless on the mesh files.
   blender
-  # bench/lote_bench.sh: timing whole processes and their peak memory.
-  hyperfine time
+  # bench/lote_bench.sh's largest runs: their time and peak memory.
+  time
   # The man page test, and the checks of the Debian package.
   groff-base desktop-file-utils appstream lintian
   # The package's profile type, as the desktop would see it: xmllint for its
