@@ -4,7 +4,7 @@
 once, in turn, so that a neighbour's build or a cooling core weighs on all of
 them alike. Before each run the command's output file is removed (neither
 side pays for deleting the last one). The first round warms the caches and
-is not counted. What the commands print is dropped. Peak memory is the child's own (ru_maxrss), the largest over
+is not counted. What the commands print (the result line, notes) is dropped. Peak memory is the child's own (ru_maxrss), the largest over
 the rounds.
 
     rodadas.py RODADAS SAIDA 'COMANDO ...' [SAIDA 'COMANDO ...' ...]
@@ -28,7 +28,7 @@ for rodada in range(rodadas + 1):
             os.remove(saida)
         inicio = time.perf_counter()
         filho = os.posix_spawn(comando[0], comando, os.environ,
-                               file_actions=[(os.POSIX_SPAWN_OPEN, 1, os.devnull, os.O_WRONLY, 0)])
+                               file_actions=[(os.POSIX_SPAWN_OPEN, fd, os.devnull, os.O_WRONLY, 0) for fd in (1, 2)])
         _, estado, uso = os.wait4(filho, 0)
         fim = time.perf_counter()
         if os.waitstatus_to_exitcode(estado) != 0:
