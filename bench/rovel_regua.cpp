@@ -20,8 +20,9 @@
 //
 // The STL is the limit of what the machine can do: no mesh at all. Each
 // thread turns its share of the copies two at a time and formats their
-// triangles straight into its part of one buffer, sized for every triangle
-// the profile could make; one writev() then sends the header and the parts.
+// triangles straight into its part of one buffer (on huge pages), sized for
+// every triangle the profile could make; one writev() then sends the header
+// and the parts.
 // The triangles are those of the file mesh (welding changes none of an
 // STL's bytes: a welded corner lies where the corners it stands for lie).
 // Which way they face is guessed from the first copy's strip, whose volume
@@ -42,6 +43,7 @@
 #include <memory>
 #include <numbers>
 #include <string_view>
+#include <sys/mman.h>
 #include <sys/uio.h>
 #include <thread>
 #include <unistd.h>
@@ -451,6 +453,29 @@ void EscreveTudo(int Fd, std::vector<iovec> Iov)
     }
 }
 
+// The one buffer, mapped on its own and on huge pages where the system
+// offers them: hundreds of megabytes faulted in 4 KiB at a time would cost
+// more than formatting them.
+class TBuffer {
+public:
+    explicit TBuffer(std::size_t N)
+        : tamanho(N)
+        , p(static_cast<char*>(mmap(nullptr, N, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+    {
+        if (p == MAP_FAILED) {
+            std::perror("mmap");
+            std::exit(1);
+        }
+        madvise(p, N, MADV_HUGEPAGE);
+    }
+    ~TBuffer() { munmap(p, tamanho); }
+    char* get() const { return p; }
+
+private:
+    std::size_t tamanho;
+    char* p;
+};
+
 void GravaStl(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, long Fios)
 {
     const long np = static_cast<long>(Perfil.size());
@@ -466,7 +491,7 @@ void GravaStl(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, 
     bool vira = amostra.Negativa(fechado);
 
     const std::size_t porCopia = 50 * std::size_t(2 * std::max(np - 1, 0L));
-    const auto buffer = std::make_unique_for_overwrite<char[]>(84 + porCopia * std::size_t(Copias));
+    const TBuffer buffer(84 + porCopia * std::size_t(Copias));
     Fios = std::clamp(Fios, 1L, Copias);
     std::vector<TParte> partes;
     for (long k = 0; k < Fios; ++k) {
