@@ -3,7 +3,8 @@
 """The yardstick of batch mode must write the very bytes rovel writes, or its
 timings compare two different jobs. Runs both on a table of profiles (closed
 and open, drawn either way, with points on the axis and repeated points) in
-every format the yardstick knows, welded and not, and compares the files.
+every format the yardstick knows, welded and not, and compares the files;
+the STL, the limit's one-buffer writer, on one thread and on two.
 
     confere_regua.py ROVEL_EXECUTABLE ROVEL_REGUA_EXECUTABLE
 """
@@ -40,11 +41,14 @@ with tempfile.TemporaryDirectory() as pasta:
                     separar = ["--separar"] if formato != "txt" and not soldar else []
                     subprocess.run([ROVEL, "--perfil", perfil, "--perfis", str(copias), "--formato", formato,
                                     "--saida", a, *extra, *separar], check=True, capture_output=True)
-                    subprocess.run([REGUA, "--" + formato, perfil, str(copias), b, *extra], check=True)
-                    with open(a, "rb") as fa, open(b, "rb") as fb:
-                        if fa.read() != fb.read():
-                            falhas += 1
-                            print(f"FALHA: {nome} x {copias}, {formato}{' --soldar' if soldar else ''}: "
-                                  "bytes differ")
+                    # The STL is the one-buffer writer, on one thread and on two.
+                    for fios in ((1, 2) if formato == "stl" else (1,)):
+                        subprocess.run([REGUA, "--" + formato, perfil, str(copias), b, *extra,
+                                        "--fios", str(fios)], check=True)
+                        with open(a, "rb") as fa, open(b, "rb") as fb:
+                            if fa.read() != fb.read():
+                                falhas += 1
+                                print(f"FALHA: {nome} x {copias}, {formato}{' --soldar' if soldar else ''}, "
+                                      f"{fios} fio(s): bytes differ")
 print(f"{falhas} falha(s)")
 sys.exit(1 if falhas else 0)

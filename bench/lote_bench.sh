@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Batch mode against the yardstick (bench/rovel_regua.cpp), as whole
-# processes: read the profile, generate, write the file. For each size and
-# format, hyperfine times both (outputs removed before every run, so neither
-# pays for deleting the last one), /usr/bin/time -v gives peak memory, and
-# cmp checks that both wrote the same bytes. Prints a Markdown table.
+# processes: read the profile, generate, write the file. bench/rodadas.py
+# times them in interleaved rounds and gives each one's median, fastest and
+# slowest run and peak memory; cmp checks that both wrote the same bytes.
+# Prints Markdown tables:
+#   1. the limit: the yardstick's STL (one buffer, one write, on one and on
+#      two threads) against rovel's STL, 3MF and GLB of the same welded mesh,
+#      at 101 x 36, 200 x 360, 1,000 x 360 and 10,000 x 360;
+#   2. every format the yardstick writes, welded and not, against rovel.
 #
-#   bench/lote_bench.sh [BUILD_DIR] [--grande]
+#   bench/lote_bench.sh [BUILD_DIR] [--limite] [--grande]
 #
 # BUILD_DIR defaults to build/. Files go to /dev/shm when it exists (memory,
 # so the disk's mood does not enter the figures), else to a temporary
-# directory. --grande adds one run of rovel alone per format at 100,000
-# points x 360 copies (36 million vertices: about 2 GB of memory, and up to
-# 4 GB of file).
+# directory. --limite prints the first table only. --grande adds one run of
+# rovel alone per format at 100,000 points x 360 copies (36 million
+# vertices: about 2 GB of memory, and up to 4 GB of file).
 set -euo pipefail
 
 raiz="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$raiz/build"
 grande=0
+so_limite=0
 for a in "$@"; do
   case "$a" in
     --grande) grande=1 ;;
+    --limite) so_limite=1 ;;
     *) build="$(cd "$a" && pwd)" ;;
   esac
 done
@@ -29,9 +35,7 @@ regua="$build/bench/rovel_regua"
 for p in "$rovel" "$regua"; do
   [ -x "$p" ] || { echo "falta $p: compile antes com -DROVEL_BENCH=ON (scripts/test.sh o faz)" >&2; exit 1; }
 done
-for p in hyperfine /usr/bin/time; do
-  command -v "$p" >/dev/null || { echo "falta $p (scripts/common.sh instala)" >&2; exit 1; }
-done
+rodadas="$raiz/bench/rodadas.py"
 
 base=/dev/shm
 [ -d "$base" ] && [ -w "$base" ] || base="${TMPDIR:-/tmp}"
@@ -48,59 +52,83 @@ for i in range(n):
     print(100 + round(50 * math.sin(i / 37)), n // 2 - i)" "$1" > "p$1.txt"
 }
 
-# Peak resident memory of one run, in MB.
-pico() {
-  /usr/bin/time -v "$@" 2>&1 >/dev/null | awk -F': ' '/Maximum resident/ { printf "%.0f", $2 / 1024 }'
+# The same wall closed at both ends on the axis, N points in all: a closed
+# vase, whose welded mesh is a closed surface.
+vaso() {
+  /usr/bin/python3 -c "
+import math, sys
+n = int(sys.argv[1])
+print(0, n // 2 + 1)
+for i in range(n - 2):
+    print(100 + round(50 * math.sin(i / 37)), n // 2 - i)
+print(0, n // 2 - n + 2)" "$1" > "v$1.txt"
 }
 
-media_ms() {
-  /usr/bin/python3 -c "import json, sys; print(round(json.load(open(sys.argv[1]))['results'][$2]['mean'] * 1000))" "$1"
+# Times commands given as pairs of output file and command line: one line
+# each of median, fastest, slowest (ms) and peak memory (MB).
+mede() {
+  /usr/bin/python3 "$rodadas" "$@"
 }
 
-casos=("101 36" "1000 360" "10000 360")
+# "median (fastest-slowest)" from one of mede's lines.
+tempo() {
+  awk '{ printf "%.0f (%.0f–%.0f)", $1, $2, $3 }' <<< "$1"
+}
+campo() {
+  awk -v k="$2" '{ print $k }' <<< "$1"
+}
+razao() {
+  awk -v a="$(campo "$1" 1)" -v b="$(campo "$2" 1)" 'BEGIN { printf "%.2f", a / b }'
+}
+rodadas_de() {
+  [ "$1" -ge 10000 ] && echo 5 || echo 10
+}
 
+echo "| pontos x cópias | limite, 1 fio (ms) | limite, 2 fios (ms) | rovel stl (ms) | stl / limite 2 fios | rovel 3mf (ms) | rovel glb (ms) | 3mf / stl | glb / stl | pico stl / 3mf / glb / limite (MB) |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+for caso in "101 36" "200 360" "1000 360" "10000 360"; do
+  read -r n c <<< "$caso"
+  vaso "$n"
+  mkdir -p r g
+  linhas=()
+  mapfile -t linhas < <(mede "$(rodadas_de "$n")" \
+    g/s.stl "$regua --stl v$n.txt $c g/s.stl --fios 1" \
+    g/s.stl "$regua --stl v$n.txt $c g/s.stl --fios 2" \
+    r/s.stl "$rovel --perfil v$n.txt --perfis $c --saida r/s.stl" \
+    r/s.3mf "$rovel --perfil v$n.txt --perfis $c --saida r/s.3mf" \
+    r/s.glb "$rovel --perfil v$n.txt --perfis $c --saida r/s.glb")
+  cmp -s r/s.stl g/s.stl || { echo "rovel e a régua gravaram STL diferentes ($n x $c)" >&2; exit 1; }
+  rm -f r/s.* g/s.*
+  echo "| $n x $c | $(tempo "${linhas[0]}") | $(tempo "${linhas[1]}") | $(tempo "${linhas[2]}")" \
+    "| $(razao "${linhas[2]}" "${linhas[1]}") | $(tempo "${linhas[3]}") | $(tempo "${linhas[4]}")" \
+    "| $(razao "${linhas[3]}" "${linhas[2]}") | $(razao "${linhas[4]}" "${linhas[2]}")" \
+    "| $(campo "${linhas[2]}" 4) / $(campo "${linhas[3]}" 4) / $(campo "${linhas[4]}" 4) / $(campo "${linhas[1]}" 4) |"
+done
+[ "$so_limite" = 1 ] && exit 0
+
+echo
 echo "| pontos x cópias | formato | rovel (ms) | régua (ms) | rovel / régua | pico rovel (MB) | pico régua (MB) |"
 echo "|---|---|---:|---:|---:|---:|---:|"
-for caso in "${casos[@]}"; do
+for caso in "101 36" "1000 360" "10000 360"; do
   read -r n c <<< "$caso"
   perfil "$n"
-  execucoes=10
-  [ "$n" -ge 10000 ] && execucoes=5
   # Each format against the yardstick, and the mesh formats welded too. The
   # same file name in two folders: an OBJ names its material file after
   # itself. Unwelded mesh files need --separar, welding being rovel's default.
   mkdir -p r g
   for f in txt stl obj ply stl:s obj:s ply:s; do
     fmt=${f%%:s}
-    solda=()
-    separar=()
-    [ "$f" != "$fmt" ] && solda=(--soldar)
-    [ "$f" = "$fmt" ] && [ "$fmt" != txt ] && separar=(--separar)
-    lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$fmt" --saida "r/s.$fmt" "${solda[@]}" "${separar[@]}")
-    simples=("$regua" "--$fmt" "p$n.txt" "$c" "g/s.$fmt" "${solda[@]}")
-    hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f r/s.$fmt" --prepare "rm -f g/s.$fmt" --export-json t.json \
-      "${lote[*]}" "${simples[*]}" >/dev/null
+    solda=""
+    separar=""
+    [ "$f" != "$fmt" ] && solda=--soldar
+    [ "$f" = "$fmt" ] && [ "$fmt" != txt ] && separar=--separar
+    mapfile -t linhas < <(mede "$(rodadas_de "$n")" \
+      "r/s.$fmt" "$rovel --perfil p$n.txt --perfis $c --formato $fmt --saida r/s.$fmt $solda $separar" \
+      "g/s.$fmt" "$regua --$fmt p$n.txt $c g/s.$fmt $solda")
     cmp -s "r/s.$fmt" "g/s.$fmt" || { echo "rovel e a régua gravaram arquivos diferentes ($n x $c, $f)" >&2; exit 1; }
-    r=$(media_ms t.json 0)
-    g=$(media_ms t.json 1)
     rm -f "r/s.$fmt" "g/s.$fmt"
-    pr=$(pico "${lote[@]}")
-    rm -f "r/s.$fmt"
-    pg=$(pico "${simples[@]}")
-    rm -f "g/s.$fmt"
-    razao=$(awk -v r="$r" -v g="$g" 'BEGIN { printf "%.2f", r / g }')
-    echo "| $n x $c | $fmt ${solda[*]} | $r | $g | $razao | $pr | $pg |"
-  done
-  # 3MF and glTF are written by their libraries, which the yardstick does
-  # not repeat: rovel alone.
-  for f in 3mf glb; do
-    lote=("$rovel" --perfil "p$n.txt" --perfis "$c" --formato "$f" --saida "s.$f" --soldar)
-    hyperfine -N -w 1 -r "$execucoes" --prepare "rm -f s.$f" --export-json t.json "${lote[*]}" >/dev/null
-    r=$(media_ms t.json 0)
-    rm -f "s.$f"
-    pr=$(pico "${lote[@]}")
-    rm -f "s.$f"
-    echo "| $n x $c | $f --soldar | $r | | | $pr | |"
+    echo "| $n x $c | $fmt $solda | $(tempo "${linhas[0]}") | $(tempo "${linhas[1]}") | $(razao "${linhas[0]}" "${linhas[1]}")" \
+      "| $(campo "${linhas[0]}" 4) | $(campo "${linhas[1]}" 4) |"
   done
 done
 

@@ -18,16 +18,35 @@
 // names its material file, SAIDA's name with ".mtl" in place of its
 // extension (which this program does not write).
 //
-//   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar]
+// The STL is the limit of what the machine can do: no mesh at all. Each
+// thread turns its share of the copies two at a time and formats their
+// triangles straight into its part of one buffer (on huge pages), sized for
+// every triangle the profile could make; one writev() then sends the header
+// and the parts.
+// The triangles are those of the file mesh (welding changes none of an
+// STL's bytes: a welded corner lies where the corners it stands for lie).
+// Which way they face is guessed from the first copy's strip, whose volume
+// (or flux) has the sign of the whole, and checked against the whole once
+// it is written; a wrong guess writes it all again the other way.
+//
+//   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar] [--fios N]
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <memory>
 #include <numbers>
 #include <string_view>
+#include <sys/mman.h>
+#include <sys/uio.h>
+#include <thread>
+#include <unistd.h>
 #include <unordered_map>
 #include <vector>
 
@@ -216,21 +235,48 @@ struct TMalha {
     std::vector<TTri> t;
 };
 
+// The cosine and sine of each copy's angle, from its number; quarter turns
+// exact.
+void Giros(long Copias, std::vector<double>& Cs, std::vector<double>& Sn)
+{
+    Cs.resize(static_cast<std::size_t>(Copias));
+    Sn.resize(Cs.size());
+    for (long j = 0; j < Copias; ++j) {
+        const long double a = 2 * std::numbers::pi_v<long double> * j / Copias;
+        Cs[std::size_t(j)] = static_cast<double>(std::cos(a));
+        Sn[std::size_t(j)] = static_cast<double>(std::sin(a));
+        if (j * 4 % Copias == 0) {
+            const double c4[] = { 1, 0, -1, 0 }, s4[] = { 0, 1, 0, -1 };
+            Cs[std::size_t(j)] = c4[j * 4 / Copias];
+            Sn[std::size_t(j)] = s4[j * 4 / Copias];
+        }
+    }
+}
+
+// Exactly zero area, from the turned points in double (Y up).
+bool Nula(const TPonto& A, const TPonto& B, const TPonto& C)
+{
+    auto igual = [](const TPonto& P, const TPonto& Q) { return P.x == Q.x && P.y == Q.y && P.z == Q.z; };
+    if (igual(A, B) || igual(B, C) || igual(A, C))
+        return true;
+    const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+    const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+    return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
+}
+
+bool Fechado(const std::vector<TPonto>& Perfil)
+{
+    return Perfil.size() >= 2
+        && ((Perfil.front().x == 0 && Perfil.back().x == 0)
+            || (Perfil.front().x == Perfil.back().x && Perfil.front().y == Perfil.back().y));
+}
+
 // The file mesh.
 TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda)
 {
     const long np = static_cast<long>(Perfil.size());
-    std::vector<double> cs(static_cast<std::size_t>(Copias)), sn(cs.size());
-    for (long j = 0; j < Copias; ++j) {
-        const long double a = 2 * std::numbers::pi_v<long double> * j / Copias;
-        cs[std::size_t(j)] = static_cast<double>(std::cos(a));
-        sn[std::size_t(j)] = static_cast<double>(std::sin(a));
-        if (j * 4 % Copias == 0) {
-            const double c4[] = { 1, 0, -1, 0 }, s4[] = { 0, 1, 0, -1 };
-            cs[std::size_t(j)] = c4[j * 4 / Copias];
-            sn[std::size_t(j)] = s4[j * 4 / Copias];
-        }
-    }
+    std::vector<double> cs, sn;
+    Giros(Copias, cs, sn);
     std::vector<long> repr(static_cast<std::size_t>(np));
     std::unordered_map<uint64_t, long> primeiro;
     for (long i = 0; i < np; ++i) {
@@ -246,21 +292,13 @@ TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda)
         const TPonto& p = Perfil[std::size_t(I)];
         return TPonto { p.x * cs[std::size_t(J)], p.y, p.x * sn[std::size_t(J)] };
     };
-    auto nula = [](const TPonto& A, const TPonto& B, const TPonto& C) {
-        auto igual = [](const TPonto& P, const TPonto& Q) { return P.x == Q.x && P.y == Q.y && P.z == Q.z; };
-        if (igual(A, B) || igual(B, C) || igual(A, C))
-            return true;
-        const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
-        const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
-        return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
-    };
 
     TMalha m;
     std::vector<int32_t> numero(static_cast<std::size_t>(np * Copias), -1);
     m.t.reserve(static_cast<std::size_t>(2 * (np > 0 ? np - 1 : 0) * Copias));
     auto junta = [&](long I1, long J1, long I2, long J2, long I3, long J3) {
         const long a = chave(I1, J1), b = chave(I2, J2), c = chave(I3, J3);
-        if (a == b || b == c || a == c || nula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
+        if (a == b || b == c || a == c || Nula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
             return;
         m.t.push_back({ int32_t(a), int32_t(b), int32_t(c) });
         numero[std::size_t(a)] = numero[std::size_t(b)] = numero[std::size_t(c)] = 0;
@@ -286,9 +324,7 @@ TMalha GeraMalha(const std::vector<TPonto>& Perfil, long Copias, bool Solda)
     // faces outward: positive volume, from the coordinates as written. An
     // open one faces away from the axis: its faces' normals, weighted by
     // area, point along the direction from the axis at their centres.
-    const bool fechado = np >= 2
-        && ((Perfil.front().x == 0 && Perfil.back().x == 0)
-            || (Perfil.front().x == Perfil.back().x && Perfil.front().y == Perfil.back().y));
+    const bool fechado = Fechado(Perfil);
     long double volume = 0, fluxo = 0;
     for (const TTri& t : m.t) {
         auto f = [&m](int32_t I) {
@@ -316,23 +352,187 @@ TPonto Flutuante(const TPonto& P)
     return { static_cast<float>(P.x) + 0.0f, static_cast<float>(P.y) + 0.0f, static_cast<float>(P.z) + 0.0f };
 }
 
-void GravaStl(const TMalha& M, TSaida& Saida)
+// One copy of the profile turned: each point in double with Y up (for the
+// degenerate test) and as the file holds it, Z up, rounded to float.
+struct TCopia {
+    std::vector<TPonto> Y, Arquivo;
+};
+
+void Gira(const std::vector<TPonto>& Perfil, double C, double S, TCopia& Copia)
 {
-    char* p = Saida.Reserva(84);
+    Copia.Y.resize(Perfil.size());
+    Copia.Arquivo.resize(Perfil.size());
+    for (std::size_t i = 0; i < Perfil.size(); ++i) {
+        const TPonto p { Perfil[i].x * C, Perfil[i].y, Perfil[i].x * S };
+        Copia.Y[i] = p;
+        Copia.Arquivo[i] = Flutuante({ p.x, -p.z, p.y });
+    }
+}
+
+// The signed volume and the radial flux of triangles as generated, summed as
+// rovel sums them: whichever the profile's kind reads decides their facing.
+struct TSomas {
+    long double Volume = 0, Fluxo = 0;
+    void Soma(const TPonto& A, const TPonto& B, const TPonto& C)
+    {
+        Volume
+            += A.x * (B.y * C.z - B.z * C.y) + A.y * (B.z * C.x - B.x * C.z) + A.z * (B.x * C.y - B.y * C.x);
+        const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
+        const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
+        Fluxo += (A.x + B.x + C.x) * (uy * wz - uz * wy) + (A.y + B.y + C.y) * (uz * wx - ux * wz);
+    }
+    bool Negativa(bool Fechado) const { return (Fechado ? Volume : Fluxo) < 0; }
+};
+
+// Calls F(A, B, C) for each triangle between copies Atual and Proxima that is
+// not degenerate: the file's corners, in the order generated.
+template <typename TFuncao> void Faixa(const TCopia& Atual, const TCopia& Proxima, TFuncao&& F)
+{
+    const std::size_t np = Atual.Y.size();
+    for (std::size_t i = 0; i + 1 < np; ++i) {
+        if (!Nula(Atual.Y[i], Proxima.Y[i], Atual.Y[i + 1]))
+            F(Atual.Arquivo[i], Proxima.Arquivo[i], Atual.Arquivo[i + 1]);
+        if (!Nula(Proxima.Y[i], Proxima.Y[i + 1], Atual.Y[i + 1]))
+            F(Proxima.Arquivo[i], Proxima.Arquivo[i + 1], Atual.Arquivo[i + 1]);
+    }
+}
+
+// A thread's share: copies De up to Ate, formatted from Inicio on.
+struct TParte {
+    long De, Ate;
+    char* Inicio;
+    char* Fim = nullptr;
+    TSomas Somas;
+};
+
+void PreencheParte(const std::vector<TPonto>& Perfil, const std::vector<double>& Cs,
+    const std::vector<double>& Sn, bool Vira, TParte& Parte)
+{
+    const long copias = static_cast<long>(Cs.size());
+    TCopia atual, proxima;
+    Gira(Perfil, Cs[std::size_t(Parte.De)], Sn[std::size_t(Parte.De)], atual);
+    char* q = Parte.Inicio;
+    TSomas somas;
+    for (long j = Parte.De; j < Parte.Ate; ++j) {
+        const std::size_t b = j + 1 == copias ? 0 : std::size_t(j + 1);
+        Gira(Perfil, Cs[b], Sn[b], proxima);
+        Faixa(atual, proxima, [&](const TPonto& A, const TPonto& B, const TPonto& C) {
+            somas.Soma(A, B, C);
+            const TPonto& a = Vira ? C : A;
+            const TPonto& c = Vira ? A : C;
+            const TPonto n = Normal(a, B, c);
+            q = TSaida::Poe(q, static_cast<float>(n.x));
+            q = TSaida::Poe(q, static_cast<float>(n.y));
+            q = TSaida::Poe(q, static_cast<float>(n.z));
+            q = PoePonto(PoePonto(PoePonto(q, a), B), c);
+            q = TSaida::Poe(q, uint16_t { 0 });
+        });
+        std::swap(atual, proxima);
+    }
+    Parte.Fim = q;
+    Parte.Somas = somas;
+}
+
+// All of Iov to Fd, however many calls writev takes.
+void EscreveTudo(int Fd, std::vector<iovec> Iov)
+{
+    std::size_t k = 0;
+    while (k < Iov.size()) {
+        ssize_t n
+            = writev(Fd, Iov.data() + k, static_cast<int>(std::min<std::size_t>(Iov.size() - k, IOV_MAX)));
+        if (n < 0) {
+            std::perror("writev");
+            std::exit(1);
+        }
+        for (; k < Iov.size() && std::size_t(n) >= Iov[k].iov_len; ++k)
+            n -= static_cast<ssize_t>(Iov[k].iov_len);
+        if (k < Iov.size()) {
+            Iov[k].iov_base = static_cast<char*>(Iov[k].iov_base) + n;
+            Iov[k].iov_len -= std::size_t(n);
+        }
+    }
+}
+
+// The one buffer, mapped on its own and on huge pages where the system
+// offers them: hundreds of megabytes faulted in 4 KiB at a time would cost
+// more than formatting them.
+class TBuffer {
+public:
+    explicit TBuffer(std::size_t N)
+        : tamanho(N)
+        , p(static_cast<char*>(mmap(nullptr, N, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)))
+    {
+        if (p == MAP_FAILED) {
+            std::perror("mmap");
+            std::exit(1);
+        }
+        madvise(p, N, MADV_HUGEPAGE);
+    }
+    ~TBuffer() { munmap(p, tamanho); }
+    char* get() const { return p; }
+
+private:
+    std::size_t tamanho;
+    char* p;
+};
+
+void GravaStl(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, long Fios)
+{
+    const long np = static_cast<long>(Perfil.size());
+    std::vector<double> cs, sn;
+    Giros(Copias, cs, sn);
+    const bool fechado = Fechado(Perfil);
+    // The guess: the first strip, alone.
+    TCopia c0, c1;
+    Gira(Perfil, cs[0], sn[0], c0);
+    Gira(Perfil, cs[std::size_t(1 % Copias)], sn[std::size_t(1 % Copias)], c1);
+    TSomas amostra;
+    Faixa(c0, c1, [&amostra](const TPonto& A, const TPonto& B, const TPonto& C) { amostra.Soma(A, B, C); });
+    bool vira = amostra.Negativa(fechado);
+
+    const std::size_t porCopia = 50 * std::size_t(2 * std::max(np - 1, 0L));
+    const TBuffer buffer(84 + porCopia * std::size_t(Copias));
+    Fios = std::clamp(Fios, 1L, Copias);
+    std::vector<TParte> partes;
+    for (long k = 0; k < Fios; ++k) {
+        const long de = Copias * k / Fios;
+        partes.push_back(
+            { de, Copias * (k + 1) / Fios, buffer.get() + 84 + porCopia * std::size_t(de), nullptr, {} });
+    }
+    for (;;) {
+        std::vector<std::thread> fios;
+        for (std::size_t k = 1; k < partes.size(); ++k)
+            fios.emplace_back([&, k] { PreencheParte(Perfil, cs, sn, vira, partes[k]); });
+        PreencheParte(Perfil, cs, sn, vira, partes[0]);
+        for (std::thread& f : fios)
+            f.join();
+        TSomas total;
+        for (const TParte& p : partes) {
+            total.Volume += p.Somas.Volume;
+            total.Fluxo += p.Somas.Fluxo;
+        }
+        if (total.Negativa(fechado) == vira)
+            break;
+        vira = !vira;
+    }
+
+    char* p = buffer.get();
     std::memset(p, 0, 80);
     std::memcpy(p, "Rovel: solido de revolucao, STL binario", 39);
-    TSaida::Poe(p + 80, static_cast<uint32_t>(M.t.size()));
-    for (const TTri& f : M.t) {
-        const TPonto pa = Flutuante(M.v[std::size_t(f.a)]), pb = Flutuante(M.v[std::size_t(f.b)]),
-                     pc = Flutuante(M.v[std::size_t(f.c)]);
-        const TPonto n = Normal(pa, pb, pc);
-        char* q = Saida.Reserva(50);
-        q = TSaida::Poe(q, static_cast<float>(n.x));
-        q = TSaida::Poe(q, static_cast<float>(n.y));
-        q = TSaida::Poe(q, static_cast<float>(n.z));
-        q = PoePonto(PoePonto(PoePonto(q, pa), pb), pc);
-        TSaida::Poe(q, uint16_t { 0 });
+    std::size_t faces = 0;
+    std::vector<iovec> iov { { p, 84 } };
+    for (const TParte& parte : partes) {
+        faces += std::size_t(parte.Fim - parte.Inicio) / 50;
+        iov.push_back({ parte.Inicio, std::size_t(parte.Fim - parte.Inicio) });
     }
+    TSaida::Poe(p + 80, static_cast<uint32_t>(faces));
+    const int fd = open(Nome, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) {
+        std::perror(Nome);
+        std::exit(1);
+    }
+    EscreveTudo(fd, std::move(iov));
+    close(fd);
 }
 
 // The name of a file without its folder and extension.
@@ -395,9 +595,21 @@ void GravaPly(const TMalha& M, TSaida& Saida, std::string_view Nome)
 
 int main(int argc, char* argv[])
 {
-    const bool solda = argc == 6 && std::string_view(argv[5]) == "--soldar";
-    if (argc != 5 && !solda) {
-        std::fputs("uso: rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar]\n", stderr);
+    bool solda = false;
+    long fios = 1;
+    bool certo = argc >= 5;
+    for (int i = 5; certo && i < argc; ++i) {
+        const std::string_view a = argv[i];
+        if (a == "--soldar")
+            solda = true;
+        else if (a == "--fios" && i + 1 < argc)
+            fios = std::strtol(argv[++i], nullptr, 10);
+        else
+            certo = false;
+    }
+    if (!certo || fios < 1) {
+        std::fputs(
+            "uso: rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar] [--fios N]\n", stderr);
         return 2;
     }
     const std::string_view formato = argv[1];
@@ -412,11 +624,13 @@ int main(int argc, char* argv[])
         GravaTexto(perfil, copias, saida);
         return 0;
     }
+    if (formato == "--stl") {
+        GravaStl(perfil, copias, argv[4], fios);
+        return 0;
+    }
     const TMalha malha = GeraMalha(perfil, copias, solda);
     TSaida saida(argv[4]);
-    if (formato == "--stl")
-        GravaStl(malha, saida);
-    else if (formato == "--obj")
+    if (formato == "--obj")
         GravaObj(malha, saida, Base(argv[2]), Base(argv[4]));
     else
         GravaPly(malha, saida, Base(argv[2]));

@@ -34,8 +34,8 @@ ROVEL_TEST_PACKAGES=(
   admesh python3-meshio prusa-slicer nodejs
   # Blender's importers, run headless on the mesh files.
   blender
-  # bench/lote_bench.sh: timing whole processes and their peak memory.
-  hyperfine time
+  # bench/lote_bench.sh's largest runs: their time and peak memory.
+  time
   # The man page test, and the checks of the Debian package.
   groff-base desktop-file-utils appstream lintian
   # The package's profile type, as the desktop would see it: xmllint for its
@@ -93,7 +93,9 @@ rovel_package() {
 # rovel_check_package DEB: lintian with no error, and the desktop entry and
 # the metainfo in it valid; a profile file is of the package's own type once
 # the MIME database is built from the package alone; the installed program
-# reports its version.
+# reports its version and writes a mesh without loading the window's
+# libraries, and finds the window's own library in its private folder (on Qt's
+# offscreen platform the window, once loaded, says it has no OpenGL).
 rovel_check_package() {
   local deb="$1" tmp tipo
   [ -f "$deb" ] || { echo "rovel_check_package: no package: '$deb'" >&2; return 1; }
@@ -110,5 +112,16 @@ rovel_check_package() {
   [ "$tipo" = application/x-rovel-perfil ] \
     || { echo "rovel_check_package: perfil.rovel is '$tipo', not application/x-rovel-perfil" >&2; return 1; }
   "$tmp/usr/bin/rovel" --version
+  local carregadas
+  carregadas="$(LD_DEBUG=libs "$tmp/usr/bin/rovel" --perfil "$tmp/perfil.rovel" --perfis 8 \
+    --saida "$tmp/perfil.stl" 2>&1 >/dev/null)"
+  if grep -E 'libQt6(Gui|Widgets|OpenGL)|libGL|librovel_janela' <<<"$carregadas"; then
+    echo "rovel_check_package: batch mode loads the window's libraries" >&2
+    return 1
+  fi
+  local janela
+  janela="$(QT_QPA_PLATFORM=offscreen "$tmp/usr/bin/rovel" 2>&1 || true)"
+  grep -q 'não oferece OpenGL' <<<"$janela" \
+    || { echo "rovel_check_package: the window did not load: $janela" >&2; return 1; }
   rm -rf "$tmp"
 }

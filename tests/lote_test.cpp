@@ -182,6 +182,29 @@ TEST_F(Lote, QtOptionsGoToTheWindow)
 #endif
 }
 
+// Batch mode starts with Qt Core alone: the window's libraries (Qt GUI, Qt
+// Widgets, OpenGL, and the window's own) are never loaded, as the dynamic
+// loader reports every library it opens. With a display set too, as on a
+// desktop.
+TEST_F(Lote, BatchModeLoadsNoWindowLibrary)
+{
+    Grava("vaso.txt", "0 100\n60 40\n40 -100\n0 -100\n");
+    const QStringList arquivos { "v.TXT", "v.stl", "v.obj", "v.ply", "v.3mf", "v.glb" };
+    QList<QStringList> execucoes { { "--version" }, { "--help" }, { "--perfis=4" } };
+    for (const QString& arquivo : arquivos)
+        execucoes.append({ "--perfil", "vaso.txt", "--perfis", "8", "--saida", arquivo });
+    for (const QStringList& argumentos : execucoes)
+        for (const QStringList& tela : { QStringList {}, QStringList { "DISPLAY=:99" } }) {
+            const TResultado r
+                = Executa({ .Argumentos = argumentos, .Ambiente = tela + QStringList { "LD_DEBUG=libs" } });
+            const std::string caso = (tela + argumentos).join(' ').toStdString();
+            EXPECT_TRUE(r.erro.contains("libQt6Core.so")) << caso << ": the loader's report is missing";
+            for (const char* biblioteca :
+                { "libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL.so", "libGLX", "librovel_janela" })
+                EXPECT_FALSE(r.erro.contains(QLatin1String(biblioteca))) << caso << " loads " << biblioteca;
+        }
+}
+
 // An option with two hyphens that is neither ours nor Qt's is a mistake the
 // user is told about, display or not, and nothing opens or is written. It is
 // named even after one of Qt's, and a value of ours does not hide it.
