@@ -223,10 +223,22 @@ constexpr TGesto Gestos[] = {
     { "Sombreamento suave", "liga e desliga a mistura das faces vizinhas na iluminação" },
     { "Cor...", "escolhe a cor do sólido num diálogo, como se digitada nos campos R, G e B" },
     { "Desfazer, Refazer", "as mudanças do perfil" },
+    { "Modelagem", "abre e fecha o painel de modelagem (Ctrl+M), descrito abaixo" },
+    { nullptr, "Com o painel de modelagem aberto (a área de desenho em milímetros):" },
+    { "clique", "só o botão esquerdo acrescenta um ponto, na grade e, a 6 pixels do eixo, sobre ele" },
+    { "Alt+clique", "sobre um ponto, alterna suave e canto; fora dele, acrescenta um ponto sem a grade" },
+    { "Shift+arrastar, Ctrl+clique", "movem e apagam um ponto; longe de um ponto, não fazem nada" },
+    { "roda do mouse", "aproxima e afasta em torno do ponteiro (de 20 pixels por mm até ver 2 m)" },
+    { "botão do meio", "arrastar move a vista do desenho" },
+    { "botão direito", "sobre um ponto, abre o menu do ponto (suave, apagar)" },
+    { "duplo clique, F2", "na tabela de pontos, edita X ou Y (Enter grava, Esc cancela); a linha após o "
+                          "último ponto acrescenta um" },
+    { "Enquadrar", "mostra o perfil inteiro" },
     { nullptr, "Em toda a janela:" },
     { "Ctrl+Z", "desfaz a última mudança do perfil" },
     { "Ctrl+Shift+Z, Ctrl+Y", "refaz o que foi desfeito" },
     { "Ctrl+E, Ctrl+S, Ctrl+O", "Exportar malha..., Salvar perfil... e Abrir perfil..." },
+    { "Ctrl+M", "abre e fecha o painel de modelagem" },
     { "Enter", "Arquivar (fora de um botão): grava points.TXT na pasta atual" },
 };
 
