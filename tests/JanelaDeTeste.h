@@ -14,11 +14,14 @@ struct TMensagemVista {
 };
 
 // Every message box the window asks for lands in Mensagens; none blocks.
+// Unsaved changes to a profile file are discarded without asking, as before
+// the window asked (the tests of the question put their own answer).
 inline void GravaMensagens(TForm1& Form, QList<TMensagemVista>& Mensagens)
 {
     Form.MostraMensagem = [&Mensagens](TTipoMensagem Tipo, const QString& Texto) {
         Mensagens.append({ Tipo, Texto });
     };
+    Form.PerguntaSalvar = [](const QString&) { return TRespostaSalvar::Descartar; };
 }
 
 // Shows the window and waits until it is exposed and active: focus moves, and

@@ -192,9 +192,9 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
         }
     QCOMPARE(textos,
         QStringList({ "Exportar malha...", "Salvar imagem...", "Salvar perfil...", "Abrir perfil...",
-            "Sombreamento suave", "Cor...", "&Desfazer", "&Refazer", "&Modelagem" }));
+            "Perfis &recentes", "Sombreamento suave", "Cor...", "&Desfazer", "&Refazer", "&Modelagem" }));
     QCOMPARE(atalhos,
-        QStringList({ "Ctrl+E", "", "Ctrl+S", "Ctrl+O", "", "", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+M" }));
+        QStringList({ "Ctrl+E", "", "Ctrl+S", "Ctrl+O", "", "", "", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+M" }));
     QVERIFY(form->SombreamentoSuave->isCheckable());
     QVERIFY(!form->SombreamentoSuave->isChecked());
     form->MenuGL1->close();

@@ -123,6 +123,9 @@ void SessaoTest::init()
         if (Tipo == TTipoMensagem::Erro)
             erros << Texto;
     };
+    // A profile file's unsaved changes, should the session make one, are
+    // dropped without a modal question.
+    form->PerguntaSalvar = [](const QString&) { return TRespostaSalvar::Descartar; };
     versaoVista = form->Armazem.Versao;
     // Typing into the copies field generates at every keystroke, each time
     // with the value the field holds then.

@@ -5,6 +5,8 @@
 // speaks the language of Qt's translations whatever the desktop.
 #include "DialogosArquivo.h"
 
+#include "Preferencias.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -44,6 +46,25 @@ const TDadosFormato* FormatoDoSufixo(const QString& Arquivo)
     return nullptr;
 }
 
+// Each dialog starts in the folder it was last accepted in (remembered
+// between runs), while that folder is still there.
+void ComecaNaUltimaPasta(QFileDialog& Dialogo, const QString& Chave)
+{
+    const QString pasta = LePreferencia(QStringLiteral("Pastas/") + Chave).toString();
+    if (!pasta.isEmpty() && QFileInfo(pasta).isDir())
+        Dialogo.setDirectory(pasta);
+}
+
+// The file chosen, or empty; its folder is remembered under Chave.
+QString ArquivoEscolhido(QFileDialog& Dialogo, const QString& Chave)
+{
+    if (Dialogo.exec() != QDialog::Accepted || Dialogo.selectedFiles().isEmpty())
+        return QString();
+    const QString arquivo = Dialogo.selectedFiles().first();
+    GravaPreferencia(QStringLiteral("Pastas/") + Chave, QFileInfo(arquivo).absolutePath());
+    return arquivo;
+}
+
 } // namespace
 
 std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
@@ -61,20 +82,27 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
         if (const TDadosFormato* f = FormatoDoFiltro(Texto))
             dialogo.setDefaultSuffix(QLatin1String(f->Nome));
     });
+    // The format of the last export comes first again.
+    const QString ultimoFiltro = LePreferencia(QStringLiteral("Exportacao/Formato")).toString();
+    if (const TDadosFormato* f = FormatoDoFiltro(ultimoFiltro)) {
+        dialogo.selectNameFilter(ultimoFiltro);
+        dialogo.setDefaultSuffix(QLatin1String(f->Nome));
+    }
+    ComecaNaUltimaPasta(dialogo, QStringLiteral("Malha"));
 
     auto* solda = new QCheckBox(
         QStringLiteral("Soldar vértices repetidos (superfície fechada, para impressão 3D)"), &dialogo);
-    solda->setChecked(true);
+    solda->setChecked(LePreferencia(QStringLiteral("Exportacao/Solda"), true).toBool());
     auto* inverte = new QCheckBox(QStringLiteral("Inverter as faces (voltá-las para dentro)"), &dialogo);
     if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout())) {
         grade->addWidget(solda, grade->rowCount(), 0, 1, -1);
         grade->addWidget(inverte, grade->rowCount(), 0, 1, -1);
     }
 
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return std::nullopt;
     TEscolhaMalha escolha;
-    escolha.Arquivo = dialogo.selectedFiles().first();
+    escolha.Arquivo = ArquivoEscolhido(dialogo, QStringLiteral("Malha"));
+    if (escolha.Arquivo.isEmpty())
+        return std::nullopt;
     // A name typed with a known extension wins over the file type shown.
     const TDadosFormato* formato = FormatoDoSufixo(escolha.Arquivo);
     if (!formato)
@@ -82,6 +110,9 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
     escolha.Formato = (formato ? *formato : FormatosMalha.front()).Formato;
     escolha.Solda = solda->isChecked();
     escolha.Inverte = inverte->isChecked();
+    GravaPreferencia(
+        QStringLiteral("Exportacao/Formato"), Filtro(formato ? *formato : FormatosMalha.front()));
+    GravaPreferencia(QStringLiteral("Exportacao/Solda"), escolha.Solda);
     return escolha;
 }
 
@@ -108,9 +139,8 @@ QString EscolheArquivoPerfil(QWidget* Pai, bool Abrir)
                 dialogo.setDefaultSuffix(F == texto ? QStringLiteral("txt") : QStringLiteral("rovel"));
             });
     }
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return QString();
-    return dialogo.selectedFiles().first();
+    ComecaNaUltimaPasta(dialogo, QStringLiteral("Perfil"));
+    return ArquivoEscolhido(dialogo, QStringLiteral("Perfil"));
 }
 
 QString EscolheArquivoCsv(QWidget* Pai)
@@ -121,9 +151,8 @@ QString EscolheArquivoCsv(QWidget* Pai)
     dialogo.setNameFilters(
         { QStringLiteral("Planilhas CSV (*.csv)"), QStringLiteral("Todos os arquivos (*)") });
     dialogo.setDefaultSuffix(QStringLiteral("csv"));
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
-        return QString();
-    return dialogo.selectedFiles().first();
+    ComecaNaUltimaPasta(dialogo, QStringLiteral("Csv"));
+    return ArquivoEscolhido(dialogo, QStringLiteral("Csv"));
 }
 
 std::optional<TEscolhaImagem> EscolheArquivoImagem(QWidget* Pai, QSize TamanhoVista, int LadoMaximo)
@@ -157,10 +186,11 @@ std::optional<TEscolhaImagem> EscolheArquivoImagem(QWidget* Pai, QSize TamanhoVi
     if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout()))
         grade->addWidget(opcoes, grade->rowCount(), 0, 1, -1);
 
-    if (dialogo.exec() != QDialog::Accepted || dialogo.selectedFiles().isEmpty())
+    ComecaNaUltimaPasta(dialogo, QStringLiteral("Imagem"));
+    const QString arquivo = ArquivoEscolhido(dialogo, QStringLiteral("Imagem"));
+    if (arquivo.isEmpty())
         return std::nullopt;
-    return TEscolhaImagem { dialogo.selectedFiles().first(), QSize(largura->value(), altura->value()),
-        transparente->isChecked() };
+    return TEscolhaImagem { arquivo, QSize(largura->value(), altura->value()), transparente->isChecked() };
 }
 
 std::optional<QColor> EscolheCorSolido(QWidget* Pai, QColor Inicial)

@@ -21,6 +21,7 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QDoubleSpinBox>
@@ -107,6 +108,26 @@ TStringGrid* CriaGrade(QWidget* Pai, const char* Nome, QRect Lugar, int Colunas,
     return g;
 }
 
+TRespostaSalvar PerguntaSalvarPadrao(QWidget* Pai, const QString& Nome)
+{
+    QMessageBox caixa(QMessageBox::Warning, QStringLiteral("Rovel"),
+        QStringLiteral("O perfil \"%1\" tem mudanças que não foram salvas.").arg(Nome),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, Pai);
+    caixa.setInformativeText(QStringLiteral("Salvar as mudanças antes de continuar?"));
+    caixa.button(QMessageBox::Save)->setText(QStringLiteral("&Salvar"));
+    caixa.button(QMessageBox::Discard)->setText(QStringLiteral("&Descartar"));
+    caixa.button(QMessageBox::Cancel)->setText(QStringLiteral("&Cancelar"));
+    caixa.setDefaultButton(QMessageBox::Save);
+    switch (caixa.exec()) {
+    case QMessageBox::Save:
+        return TRespostaSalvar::Salvar;
+    case QMessageBox::Discard:
+        return TRespostaSalvar::Descartar;
+    default:
+        return TRespostaSalvar::Cancelar;
+    }
+}
+
 void MensagemPadrao(QWidget* Pai, TTipoMensagem Tipo, const QString& Texto)
 {
     QMessageBox caixa(Tipo == TTipoMensagem::Erro ? QMessageBox::Critical : QMessageBox::NoIcon,
@@ -133,6 +154,7 @@ TForm1::TForm1(QWidget* Parent)
         return EscolheArquivoImagem(this, TamanhoVista, TOGLView::LadoMaximoImagem);
     };
     EscolheCor = [this](QColor Inicial) { return EscolheCorSolido(this, Inicial); };
+    PerguntaSalvar = [this](const QString& Nome) { return PerguntaSalvarPadrao(this, Nome); };
 
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Rovel - Equipe Rovel"));
@@ -223,6 +245,8 @@ void TForm1::CriaControles()
     MenuGL1->addSeparator();
     SalvarPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Salvar perfil...")), "SalvarPerfil");
     AbrirPerfil = Nomeia(MenuGL1->addAction(QStringLiteral("Abrir perfil...")), "AbrirPerfil");
+    MenuRecentes = Nomeia(new QMenu(QStringLiteral("Perfis &recentes"), this), "MenuRecentes");
+    MenuGL1->addMenu(MenuRecentes);
     MenuGL1->addSeparator();
     SombreamentoSuave = Nomeia(MenuGL1->addAction(QStringLiteral("Sombreamento suave")), "SombreamentoSuave");
     SombreamentoSuave->setCheckable(true);
@@ -413,6 +437,7 @@ void TForm1::CriaAcoes()
     Refazer->setEnabled(false);
     connect(Editor->PilhaDesfazer(), &QUndoStack::canUndoChanged, Desfazer, &QAction::setEnabled);
     connect(Editor->PilhaDesfazer(), &QUndoStack::canRedoChanged, Refazer, &QAction::setEnabled);
+    connect(Editor->PilhaDesfazer(), &QUndoStack::cleanChanged, this, [this] { AtualizaTitulo(); });
     MenuGL1->addSeparator();
     MenuGL1->addAction(Desfazer);
     MenuGL1->addAction(Refazer);
@@ -643,6 +668,13 @@ void TForm1::showEvent(QShowEvent* Evento)
 {
     if (!mostrado) {
         mostrado = true;
+        // Where the user left it last time; centred at a first start.
+        const QByteArray geometria = LePreferencia(QStringLiteral("Janela/Geometria")).toByteArray();
+        if (!geometria.isEmpty() && restoreGeometry(geometria)) {
+            FormShow();
+            QWidget::showEvent(Evento);
+            return;
+        }
         if (QScreen* tela = screen())
             move(tela->availableGeometry().center()
                 - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -714,7 +746,11 @@ void TForm1::MostraCoordStatusBar(int X, int Y)
 
 void TForm1::BtLimpaClick()
 {
+    if (!ConfirmaDescarte())
+        return;
     Editor->Limpa();
+    arquivoPerfil.clear();
+    AtualizaTitulo();
 }
 
 void TForm1::Image1Pressiona(Qt::MouseButton Botao, Qt::KeyboardModifiers Teclas, int X, int Y)
@@ -1315,15 +1351,26 @@ void TForm1::SalvarPerfilClick()
         return;
     }
     const QString arquivo = EscolhePerfil(false);
-    if (arquivo.isEmpty())
-        return;
+    if (!arquivo.isEmpty())
+        GravaPerfilEm(arquivo);
+}
+
+// The profile written to Arquivo, which becomes its file; false (and a
+// message) when it could not be written.
+bool TForm1::GravaPerfilEm(const QString& Arquivo)
+{
     try {
-        GravaPerfilDesenhado(arquivo, PerfilDesenhado());
+        GravaPerfilDesenhado(Arquivo, PerfilDesenhado());
     } catch (const EErroArquivo& e) {
         MostraMensagem(TTipoMensagem::Erro, e.Mensagem());
-        return;
+        return false;
     }
-    MostraStatus(QStringLiteral("Perfil salvo em \"%1\"").arg(QFileInfo(arquivo).fileName()));
+    arquivoPerfil = QFileInfo(Arquivo).absoluteFilePath();
+    Editor->PilhaDesfazer()->setClean();
+    LembraRecente(arquivoPerfil);
+    AtualizaTitulo();
+    MostraStatus(QStringLiteral("Perfil salvo em \"%1\"").arg(QFileInfo(Arquivo).fileName()));
+    return true;
 }
 
 void TForm1::AbrirPerfilClick()
@@ -1345,6 +1392,8 @@ void TForm1::AbreArquivoPerfil(const QString& Arquivo)
     // would read from inside the program.
     const QString arquivo
         = Arquivo.startsWith(QLatin1Char('/')) ? Arquivo : QDir::currentPath() + QLatin1Char('/') + Arquivo;
+    if (!ConfirmaDescarte())
+        return;
     TPerfilDesenhado desenhado;
     try {
         desenhado = LePerfilDesenhado(arquivo, MaxPontosPerfil);
@@ -1371,6 +1420,10 @@ void TForm1::AbreArquivoPerfil(const QString& Arquivo)
         toleranciaPerfil = desenhado.Tolerancia;
     }
     const int fora = Editor->AbreCurva(pontos);
+    arquivoPerfil = QFileInfo(arquivo).absoluteFilePath();
+    Editor->PilhaDesfazer()->setClean();
+    LembraRecente(arquivoPerfil);
+    AtualizaTitulo();
     if (ModelagemAtiva() && fora > 0)
         EnquadrarClick();
     MostraStatus(fora == 0 || ModelagemAtiva()
@@ -1483,6 +1536,7 @@ void TForm1::CarregaPreferencias()
         Modelagem->Tolerancia->setValue(tolerancia);
     if (LePreferencia(QStringLiteral("Modelagem/Aberto"), false).toBool())
         AcaoModelagem->setChecked(true);
+    MontaMenuRecentes();
 }
 
 // The window widens by the panel's width (or narrows back), unless it is
@@ -1835,4 +1889,83 @@ void TForm1::ConcluiEdicaoCelula(bool Grava)
                          .arg(indice + 1)
                          .arg(FloatToStr(Editor->Curva()[std::size_t(indice)].X),
                              FloatToStr(Editor->Curva()[std::size_t(indice)].Y)));
+}
+
+// ---- The profile as a document ------------------------------------------
+
+// The program's own caption until the drawing has a file; then the file's
+// name first, marked while it has unsaved changes.
+void TForm1::AtualizaTitulo()
+{
+    const QString programa = QStringLiteral("Rovel - Equipe Rovel");
+    if (arquivoPerfil.isEmpty()) {
+        setWindowTitle(programa);
+        setWindowModified(false);
+        return;
+    }
+    setWindowTitle(QStringLiteral("%1[*] - %2").arg(QFileInfo(arquivoPerfil).fileName(), programa));
+    setWindowModified(!Editor->PilhaDesfazer()->isClean());
+}
+
+// True when the drawing may be replaced: it has no file, no unsaved changes,
+// or the user saved or discarded them.
+bool TForm1::ConfirmaDescarte()
+{
+    if (arquivoPerfil.isEmpty() || Editor->PilhaDesfazer()->isClean())
+        return true;
+    switch (PerguntaSalvar(QFileInfo(arquivoPerfil).fileName())) {
+    case TRespostaSalvar::Salvar:
+        return GravaPerfilEm(arquivoPerfil);
+    case TRespostaSalvar::Descartar:
+        return true;
+    case TRespostaSalvar::Cancelar:
+        break;
+    }
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* Evento)
+{
+    if (!ConfirmaDescarte()) {
+        Evento->ignore();
+        return;
+    }
+    GravaPreferencia(QStringLiteral("Janela/Geometria"), saveGeometry());
+    QWidget::closeEvent(Evento);
+}
+
+QStringList TForm1::PerfisRecentes() const
+{
+    return LePreferencia(QStringLiteral("PerfisRecentes")).toStringList().mid(0, MaxRecentes);
+}
+
+void TForm1::LembraRecente(const QString& Arquivo)
+{
+    QStringList recentes = PerfisRecentes();
+    recentes.removeAll(Arquivo);
+    recentes.prepend(Arquivo);
+    GravaPreferencia(QStringLiteral("PerfisRecentes"), recentes.mid(0, MaxRecentes));
+    MontaMenuRecentes();
+}
+
+void TForm1::MontaMenuRecentes()
+{
+    MenuRecentes->clear();
+    const QStringList recentes = PerfisRecentes();
+    MenuRecentes->setEnabled(!recentes.isEmpty());
+    for (int i = 0; i < recentes.size(); ++i) {
+        const QString arquivo = recentes[i];
+        // "&1 vaso.rovel": the digit is the key that picks it.
+        QAction* a = MenuRecentes->addAction(
+            QStringLiteral("&%1 %2").arg((i + 1) % 10).arg(QFileInfo(arquivo).fileName()));
+        a->setToolTip(arquivo);
+        a->setData(arquivo);
+        connect(a, &QAction::triggered, this, [this, arquivo] {
+            try {
+                AbreArquivoPerfil(arquivo);
+            } catch (const std::bad_alloc&) {
+                MemoriaEsgotada();
+            }
+        });
+    }
 }

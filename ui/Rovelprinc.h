@@ -65,6 +65,9 @@ using TFuncaoEscolheCsv = std::function<QString()>;
 using TFuncaoEscolheImagem = std::function<std::optional<TEscolhaImagem>(QSize TamanhoVista)>;
 // Gets the solid's colour as CorR, CorG and CorB hold it.
 using TFuncaoEscolheCor = std::function<std::optional<QColor>(QColor Inicial)>;
+// What to do with a profile file's unsaved changes before they would be lost.
+enum class TRespostaSalvar { Salvar, Descartar, Cancelar };
+using TFuncaoPerguntaSalvar = std::function<TRespostaSalvar(const QString& NomeArquivo)>;
 
 class TForm1 : public QWidget {
     Q_OBJECT
@@ -80,6 +83,8 @@ public:
     TFuncaoEscolheCsv EscolheCsv;
     TFuncaoEscolheImagem EscolheImagem;
     TFuncaoEscolheCor EscolheCor;
+    // Asks Salvar / Descartar / Cancelar; tests replace it too.
+    TFuncaoPerguntaSalvar PerguntaSalvar;
 
     // The drawn profile, its edits and their undo stack, and whether a solid
     // has been generated from it (then the view draws it and edits regenerate it).
@@ -131,6 +136,7 @@ public:
     // shows whenever the window is wider than its starting size.
     TPainelModelagem* Modelagem;
     QAction* AcaoModelagem;
+    QMenu* MenuRecentes;
     QToolButton* BotaoModelagem;
     // The menu of a point on the drawing area with the panel open.
     QMenu* MenuPonto;
@@ -181,6 +187,13 @@ public:
     void EscolherCorClick();
     void SalvarPerfilClick();
     void AbrirPerfilClick();
+    // The profile file the drawing came from or was last saved to; empty for
+    // a drawing that has none (the window's title is then the program's own).
+    const QString& ArquivoPerfil() const { return arquivoPerfil; }
+    // The last profiles opened or saved, the latest first (at most
+    // MaxRecentes), as the menu's "Perfis recentes" lists them.
+    QStringList PerfisRecentes() const;
+    static constexpr int MaxRecentes = 10;
     // Opens a profile file as "Abrir perfil..." does after its dialog: the
     // program's command line and a file dropped on the window come here.
     // Arquivo is a path, absolute or relative to the working folder.
@@ -220,6 +233,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* Evento) override;
+    // With unsaved changes to a profile file, asks before closing; the
+    // window's size and place are remembered for the next start.
+    void closeEvent(QCloseEvent* Evento) override;
     void showEvent(QShowEvent* Evento) override;
     void resizeEvent(QResizeEvent* Evento) override;
     void paintEvent(QPaintEvent* Evento) override;
@@ -287,6 +303,14 @@ private:
     void ConcluiEdicaoCelula(bool Grava);
     void MostraBotaoModelagem();
 
+    // The profile as a document: its file, the title, the question before
+    // unsaved changes are lost, and the recent files.
+    void AtualizaTitulo();
+    bool ConfirmaDescarte();
+    bool GravaPerfilEm(const QString& Arquivo);
+    void LembraRecente(const QString& Arquivo);
+    void MontaMenuRecentes();
+
     bool mostrado = false;
     // The starting place of every control, for laying them out at other sizes.
     std::vector<std::pair<QWidget*, QRect>> lugaresIniciais;
@@ -310,6 +334,7 @@ private:
     // The listing MenuListagem was last opened on.
     TStringGrid* listagemDoMenu = nullptr;
 
+    QString arquivoPerfil;
     TVistaPerfil vistaPerfil;
     // Millimetres: how far the revolved polyline may stray from the curve;
     // the panel's field or the opened file's.
