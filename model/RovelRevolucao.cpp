@@ -262,8 +262,8 @@ std::optional<TMalhaArquivo> TMalhaArquivo::GeraDe(std::span<const TPontoDoPerfi
     // The flat ends: as given on the first copy, reversed on the last.
     if (Modelo)
         for (const TTriangulo& t : Modelo->Tampa) {
-            juntaNaFaixa(FaixaTampa, t.V1, 0, t.V2, 0, t.V3, 0);
-            juntaNaFaixa(FaixaTampa, t.V3, Copias, t.V2, Copias, t.V1, Copias);
+            juntaNaFaixa(FaixaTampaInicio, t.V1, 0, t.V2, 0, t.V3, 0);
+            juntaNaFaixa(FaixaTampaFim, t.V3, Copias, t.V2, Copias, t.V1, Copias);
         }
 
     int32_t proximo = 0;
@@ -325,25 +325,25 @@ TVertice TMalhaArquivo::NormalDaFace(const TTriangulo& T) const
 }
 
 // Each corner adds its face's normal, weighted by the face's angle there, to
-// one of three sums of its vertex: the second for the band below the
-// vertex's profile point when the profile keeps a crease there, the third for
-// a flat end's faces. The sums in use are then numbered, vertex by vertex.
+// one of four sums of its vertex: the second for the band below the vertex's
+// profile point when the profile keeps a crease there, the third and fourth
+// for the faces of the flat ends (a vertex on the axis is on both). The sums
+// in use are then numbered, vertex by vertex.
 void TMalhaArquivo::CalculaNormaisSuaves(const std::vector<bool>& Vinco,
     const std::vector<int32_t>& PontoDoVertice, const std::vector<int32_t>& Faixas)
 {
-    // Three sums a vertex: the faces turned from the profile, those of the
-    // band below a crease, and a flat end's, which meets the turned faces
-    // at a sharp edge and never blends with them.
+    // An end meets the turned faces, and the other end, at a sharp edge, and
+    // never blends with them.
     auto lado = [&](int32_t Vertice, int32_t Faixa) {
+        const std::size_t v = 4 * static_cast<std::size_t>(Vertice);
+        if (Faixa == FaixaTampaInicio || Faixa == FaixaTampaFim)
+            return v + (Faixa == FaixaTampaInicio ? 2 : 3);
         const int32_t p = PontoDoVertice[static_cast<std::size_t>(Vertice)];
-        if (Faixa == FaixaTampa)
-            return 3 * static_cast<std::size_t>(Vertice) + 2;
-        return 3 * static_cast<std::size_t>(Vertice)
-            + (Vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
+        return v + (Vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
     };
 
     const std::vector<TVertice> somas = NormaisDosLados(
-        3 * posicoes.size(), std::span<const TTriangulo>(triangulos),
+        4 * posicoes.size(), std::span<const TTriangulo>(triangulos),
         [this](int32_t V) { return Vertice(posicoes[static_cast<std::size_t>(V)]); },
         [&](std::size_t T, int32_t V) { return lado(V, Faixas[T]); });
     std::vector<int32_t> numero(somas.size(), -1);
@@ -364,7 +364,7 @@ void TMalhaArquivo::CalculaNormaisSuaves(const std::vector<bool>& Vinco,
             continue;
         numero[l] = static_cast<int32_t>(normais.size());
         normais.push_back(Posicao(somas[l]));
-        verticeDaNormal.push_back(static_cast<int32_t>(l / 3));
+        verticeDaNormal.push_back(static_cast<int32_t>(l / 4));
     }
     // A corner whose normal faces away from its own face (faces that cancel
     // out, as in a solid of two copies) takes the face's normal instead: a

@@ -103,10 +103,10 @@ private:
     static std::optional<TMalhaArquivo> GeraDe(std::span<const TPontoDoPerfil> Perfil, int32_t Copias,
         const TOpcoesMalha& Opcoes, const TRevolucaoModelada* Modelo = nullptr);
     // Vinco[i] is true where the profile keeps a crease at its point i.
-    // Faixas[t] is triangle t's band, FaixaTampa for an end's.
+    // Faixas[t] is triangle t's band, or which end it lies on.
     void CalculaNormaisSuaves(const std::vector<bool>& Vinco, const std::vector<int32_t>& PontoDoVertice,
         const std::vector<int32_t>& Faixas);
-    static constexpr int32_t FaixaTampa = -1;
+    static constexpr int32_t FaixaTampaInicio = -1, FaixaTampaFim = -2;
 
     std::vector<TPosicao> posicoes;
     std::vector<TTriangulo> triangulos;
