@@ -11,6 +11,7 @@
 
 #include "RovelEscritor.h"
 #include "RovelMalha.h"
+#include "RovelModelagem.h"
 #include "RovelPerfil.h"
 #include "RovelRevolucao.h"
 #include "RovelTexto.h"
@@ -156,10 +157,23 @@ constexpr TOpcao Opcoes[] = {
         "o "
         "perfil passar por ele numa curva, sem canto, e \"# tolerância: T\" diz a quantos milímetros, no "
         "máximo, da curva ficam os segmentos que a substituem (padrão 0.05); linhas em branco e as outras "
-        "que começam com \"#\" são ignoradas. A janela grava assim os seus perfis" },
+        "que começam com \"#\" são ignoradas. Linhas \"# cópias: N\", \"# ângulo: A\", \"# espessura: E\" e "
+        "\"# lado: invertido\" dão os valores de --perfis, --angulo, --espessura e --lado, que as opções "
+        "substituem, e \"# material: NOME\" o material. A janela grava assim os seus perfis" },
     { "perfis", "N",
         "número de cópias do perfil em volta do eixo (padrão 10): de 1 em diante para txt, de 3 em diante "
-        "para os formatos de malha (com menos, o sólido seria plano)" },
+        "para os formatos de malha numa volta inteira (com menos, o sólido seria plano). Abaixo de 360 "
+        "graus, N é o número de faixas de faces, com N + 1 cópias da primeira à última" },
+    { "angulo", "A",
+        "gira o perfil só A graus (acima de 0 até 360, padrão 360): a primeira e a última cópia não se "
+        "unem, e um perfil fechado ganha duas tampas planas, que fecham o sólido" },
+    { "espessura", "E",
+        "faz de um perfil aberto uma parede de E milímetros (padrão 0, sem parede), do lado de dentro do "
+        "perfil, com um lábio plano na ponta livre e uma base ao longo do eixo na ponta que está nele. Uma "
+        "espessura que não cabe no perfil (que passaria do eixo, ou partiria a parede) é recusada" },
+    { "lado", "normal|invertido",
+        "o lado da parede de --espessura: normal, do lado de dentro (para onde as faces não apontam), ou "
+        "invertido, do lado de fora" },
     { "saida", "ARQUIVO",
         "o arquivo a gravar (padrão points.TXT; {saidas} para os outros formatos); \"-\" grava na saída "
         "padrão, e a linha do resultado vai então para a saída de erros (assim também com /dev/stdout)" },
@@ -231,8 +245,9 @@ constexpr TGesto Gestos[] = {
     { "roda do mouse", "aproxima e afasta em torno do ponteiro (de 20 pixels por mm até ver 2 m)" },
     { "botão do meio", "arrastar move a vista do desenho" },
     { "botão direito", "sobre um ponto, abre o menu do ponto (suave, apagar)" },
-    { "duplo clique, F2", "na tabela de pontos, edita X ou Y (Enter grava, Esc cancela); a linha após o "
-                          "último ponto acrescenta um" },
+    { "duplo clique, F2",
+        "na tabela de pontos, edita X ou Y (Enter grava, Esc cancela); a linha após o "
+        "último ponto acrescenta um" },
     { "Enquadrar", "mostra o perfil inteiro" },
     { nullptr, "Em toda a janela:" },
     { "Ctrl+Z", "desfaz a última mudança do perfil" },
@@ -413,6 +428,14 @@ std::variant<TOpcoesDadas, int> SeparaOpcoes(const QStringList& Argumentos)
 struct TPedido {
     QString Perfil;
     int32_t Copias = 10;
+    // What the options say of the modelled solid; the profile file's lines
+    // give what they leave out.
+    bool CopiasDadas = false;
+    std::optional<double> Angulo, Espessura;
+    std::optional<bool> InverteLado;
+    // The solid asked for, the options over the profile file's lines (set
+    // once the profile is read).
+    TOpcoesSolido Solido;
     QString Saida;
     bool SaidaPadrao = false; // --saida -
     TDadosFormato Formato = Formatos[0];
@@ -505,7 +528,29 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
         if (!copias)
             return SaidaEntradaInvalida;
         pedido.Copias = *copias;
+        pedido.CopiasDadas = true;
     }
+    for (const auto& [nome, campo] :
+        { std::pair { "angulo", &pedido.Angulo }, { "espessura", &pedido.Espessura } })
+        if (dada(nome)) {
+            bool ok = false;
+            *campo = valor(nome).toDouble(&ok);
+            if (!ok)
+                return Erro(SaidaEntradaInvalida,
+                    QStringLiteral("--%1 espera um número, com ponto como separador decimal, não \"%2\"")
+                        .arg(QLatin1String(nome), valor(nome)));
+        }
+    if (dada("lado")) {
+        const QString l = valor("lado").toLower();
+        if (l != QLatin1String("normal") && l != QLatin1String("invertido"))
+            return Erro(SaidaEntradaInvalida,
+                QStringLiteral("--lado espera normal ou invertido, não \"%1\"").arg(valor("lado")));
+        pedido.InverteLado = l == QLatin1String("invertido");
+    }
+    if (const QString motivo = MotivoOpcoesSolido(
+            { pedido.Copias, pedido.Angulo.value_or(360), pedido.Espessura.value_or(0), false });
+        !motivo.isEmpty())
+        return Erro(SaidaEntradaInvalida, motivo + dica);
     pedido.SaidaPadrao = dada("saida") && valor("saida") == QLatin1String("-");
     if (dada("formato")) {
         const auto f = FormatoDoNome(valor("formato"));
@@ -550,12 +595,6 @@ std::variant<TPedido, int> LeArgumentos(const QStringList& Argumentos)
             QStringLiteral("--suave vale só para %1 (%2 não guarda normais por vértice)")
                 .arg(ListaDeNomes(Formatos, [](const TDadosFormato& F) { return F.NormaisPorVertice; }),
                     QLatin1String(pedido.Formato.Nome)));
-    if (f != TFormatoMalha::Texto && pedido.Copias < 3)
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral(
-                "os formatos de malha pedem pelo menos 3 cópias (--perfis %1): com menos, o sólido "
-                "seria plano, sem volume")
-                .arg(pedido.Copias));
     if (f == TFormatoMalha::Texto && (pedido.Eixo || pedido.Escala))
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("--eixo e --escala valem só para os formatos de malha, não para txt") + dica);
@@ -740,7 +779,13 @@ std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std:
 {
     const double passo = PassoDeCopias(Pedido.Copias);
     TSolido solido;
-    if (Pontos.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
+    // An angle or a wall makes the modelled solid, faces outward; without
+    // them the solid is the window's plain one, as the file has always held.
+    if (Pedido.Solido.Angulo != 360 || Pedido.Solido.Espessura != 0) {
+        QString motivo;
+        if (!GeraSolidoModelado(solido, Pontos, Pedido.Solido, &motivo))
+            return Erro(SaidaEntradaInvalida, QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
+    } else if (Pontos.size() > static_cast<std::size_t>(std::numeric_limits<int32_t>::max())
         || !solido.GeraSolido(Pontos, static_cast<int32_t>(Pontos.size()), passo))
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
     const TMalha malha = Pedido.Solda ? TMalha::Solda(solido) : TMalha(solido);
@@ -778,11 +823,17 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.Eixo = Pedido.Eixo.value_or(EixoPadrao(formato));
     opcoes.Escala = Pedido.Escala.value_or(EscalaPadrao(formato));
     opcoes.Suave = Pedido.Suave;
+    opcoes.Angulo = Pedido.Solido.Angulo;
+    opcoes.Espessura = Pedido.Solido.Espessura;
+    opcoes.InverteLado = Pedido.Solido.InverteLado;
     if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
         return *estado;
-    const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes);
+    QString motivo;
+    const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes, &motivo);
     if (!malha)
-        return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
+        return Erro(SaidaEntradaInvalida,
+            motivo.isEmpty() ? GrandeDemais(Pontos.size(), Pedido.Copias)
+                             : QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
     if (malha->Triangulos().empty())
         return Erro(SaidaEntradaInvalida,
             QStringLiteral(
@@ -874,20 +925,48 @@ std::variant<TPerfilDesenhado, int> LePerfilLote(const TPedido& Pedido, uint64_t
     }
 }
 
-int Executa(const TPedido& Pedido)
+// The solid asked for: the options given, the profile file's lines for the
+// rest. Nothing, once the mistake is told, when the mesh formats would get a
+// flat solid.
+std::optional<TPedido> ComOPerfil(TPedido Pedido, const TPerfilDesenhado& Desenhado)
 {
-    if (const QString sobre = SaidaSobreOPerfil(Pedido); !sobre.isEmpty())
+    TOpcoesSolido& s = Pedido.Solido;
+    s = Desenhado.Solido;
+    if (Pedido.CopiasDadas)
+        s.Copias = Pedido.Copias;
+    s.Angulo = Pedido.Angulo.value_or(s.Angulo);
+    s.Espessura = Pedido.Espessura.value_or(s.Espessura);
+    s.InverteLado = Pedido.InverteLado.value_or(s.InverteLado);
+    Pedido.Copias = s.Copias;
+    if (Pedido.Formato.Formato != TFormatoMalha::Texto && s.Angulo == 360 && s.Copias < 3) {
+        Erro(SaidaEntradaInvalida,
+            QStringLiteral(
+                "os formatos de malha pedem pelo menos 3 cópias (--perfis %1) numa volta inteira: com "
+                "menos, o sólido seria plano, sem volume")
+                .arg(s.Copias));
+        return std::nullopt;
+    }
+    return Pedido;
+}
+
+int Executa(const TPedido& Dado)
+{
+    if (const QString sobre = SaidaSobreOPerfil(Dado); !sobre.isEmpty())
         return Erro(SaidaEntradaInvalida,
             QStringLiteral("a saída \"%1\" é o próprio perfil \"%2\": nada foi gravado")
-                .arg(sobre, Pedido.Perfil));
-    const bool linhaNosErros = SaidaEhSaidaPadrao(Pedido);
+                .arg(sobre, Dado.Perfil));
+    const bool linhaNosErros = SaidaEhSaidaPadrao(Dado);
     const uint64_t disponivel = MemoriaDisponivel();
-    const auto lidos = LePerfilLote(Pedido, disponivel);
+    const auto lidos = LePerfilLote(Dado, disponivel);
     if (const int* estado = std::get_if<int>(&lidos))
         return *estado;
     // The polyline the window revolves for the same file. The reader has
     // refused what flattening would (a coordinate beyond its limit).
     const TPerfilDesenhado& desenhado = std::get<TPerfilDesenhado>(lidos);
+    const std::optional<TPedido> completo = ComOPerfil(Dado, desenhado);
+    if (!completo)
+        return SaidaEntradaInvalida;
+    const TPedido& Pedido = *completo;
     const std::optional<TPerfilAchatado> achatado = AchataPerfil(desenhado);
     if (!achatado)
         return Erro(SaidaEntradaInvalida,

@@ -5,6 +5,7 @@
 // with the generation that follows it when a point is dragged.
 #include "RovelCurva.h"
 #include "RovelMalha.h"
+#include "RovelModelagem.h"
 #include "RovelUnit.h"
 
 #include <benchmark/benchmark.h>
@@ -132,6 +133,66 @@ void BM_RegeneraAposArrastar(benchmark::State& state)
     state.counters["triangles"] = solido.NumTriangulos;
 }
 BENCHMARK(BM_RegeneraAposArrastar)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The vase of BM_AchataCurva with its bottom: from the axis out, then up its
+// 101 smooth points.
+std::vector<TPontoCurva> VasoComFundo()
+{
+    std::vector<TPontoCurva> pontos { { 0, 0, false } };
+    for (int i = 0; i < MaxPontosPerfil - 1; ++i) {
+        const double y = 3.0 * i;
+        pontos.push_back({ 40 + 25 * std::sin(y / 15), y, i > 0 });
+    }
+    return pontos;
+}
+
+// The modelled solid as the window regenerates it when a point moves: the
+// curve flattened, the wall of 2 mm made, the solid turned through 270
+// degrees in 360 bands and capped. Aim: within 30 ms.
+void BM_RegeneraModelado(benchmark::State& state)
+{
+    std::vector<TPontoCurva> pontos = VasoComFundo();
+    TPontoCurva& arrastado = pontos[MaxPontosPerfil / 2];
+    const double x0 = arrastado.X;
+    const TOpcoesSolido opcoes { .Copias = 360, .Angulo = 270, .Espessura = 2 };
+    TSolido solido;
+    std::size_t achatados = 0;
+    int passo = 0;
+    for (auto _ : state) {
+        arrastado.X = x0 + (++passo % 2 ? 1.0 : 0.0);
+        const auto perfil = AchataCurva(pontos);
+        achatados = perfil->Pontos.size();
+        if (!GeraSolidoModelado(solido, perfil->Pontos, opcoes))
+            state.SkipWithError("refused");
+        benchmark::DoNotOptimize(solido.Triangulos.data());
+    }
+    state.counters["points_out"] = double(achatados);
+    state.counters["vertices"] = solido.NumVertices;
+    state.counters["triangles"] = solido.NumTriangulos;
+}
+BENCHMARK(BM_RegeneraModelado)->Unit(benchmark::kMillisecond);
+
+// The solid's facts (weld, surface check, volume, area) at 720 copies of a
+// profile of about 150 points. Aim: within 10 ms.
+void BM_FatosDoSolido(benchmark::State& state)
+{
+    std::vector<TPontoMm> perfil { { 0, 0 } };
+    for (int i = 0; i < 148; ++i)
+        perfil.push_back({ 40 + 25 * std::sin(2.0 * i / 15), 2.0 * i });
+    perfil.push_back({ 0, 2.0 * 147 });
+    TSolido solido;
+    GeraSolidoModelado(solido, perfil, { .Copias = 720 });
+    QString veredito;
+    for (auto _ : state) {
+        const TFatosSolido fatos = FatosDoSolido(solido);
+        veredito = fatos.Veredito;
+        benchmark::DoNotOptimize(fatos.VolumeMm3);
+    }
+    state.counters["points"] = double(perfil.size());
+    state.counters["triangles"] = solido.NumTriangulos;
+    state.SetLabel(veredito.toStdString());
+}
+BENCHMARK(BM_FatosDoSolido)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -280,35 +280,118 @@ public:
     std::size_t NumPontos() const { return perfil.Pontos.size(); }
 
 private:
+    // A comment "chave: valor" the reader knows: its key, also without
+    // accents; what the repetition is called; and what reads the value.
+    struct TChave {
+        std::string_view Nome, SemAcento;
+        const char* Repetida;
+        void (TPontosDesenhados::*Le)(std::string_view Valor, int64_t NumLinha);
+    };
+    static std::span<const TChave> Chaves()
+    {
+        static constexpr TChave chaves[] = {
+            { "tolerância", "tolerancia", "tolerância repetida (já dada na linha %1)",
+                &TPontosDesenhados::LeTolerancia },
+            { "cópias", "copias", "cópias repetidas (já dadas na linha %1)", &TPontosDesenhados::LeCopias },
+            { "ângulo", "angulo", "ângulo repetido (já dado na linha %1)", &TPontosDesenhados::LeAngulo },
+            { "espessura", "espessura", "espessura repetida (já dada na linha %1)",
+                &TPontosDesenhados::LeEspessura },
+            { "lado", "lado", "lado repetido (já dado na linha %1)", &TPontosDesenhados::LeLado },
+            { "material", "material", "material repetido (já dado na linha %1)",
+                &TPontosDesenhados::LeMaterial },
+        };
+        return chaves;
+    }
+    static constexpr std::size_t NumChaves = 6;
+
     void Comentario(std::string_view Texto, int64_t NumLinha)
     {
         if (Minusculas(Apara(Texto)) == "suave") {
             proximoSuave = true;
             return;
         }
-        std::optional<std::string_view> valor = ValorDaChave(Texto, "tolerância");
-        if (!valor)
-            valor = ValorDaChave(Texto, "tolerancia");
-        if (!valor)
+        for (std::size_t k = 0; k < NumChaves; ++k) {
+            const TChave& chave = Chaves()[k];
+            std::optional<std::string_view> valor = ValorDaChave(Texto, chave.Nome);
+            if (!valor)
+                valor = ValorDaChave(Texto, chave.SemAcento);
+            if (!valor)
+                continue;
+            if (linhas[k] > 0)
+                throw EErroPerfil(arquivo, NumLinha, QString::fromUtf8(chave.Repetida).arg(linhas[k]));
+            (this->*chave.Le)(*valor, NumLinha);
+            linhas[k] = NumLinha;
             return;
-        if (linhaTolerancia > 0)
-            throw EErroPerfil(arquivo, NumLinha,
-                QStringLiteral("tolerância repetida (já dada na linha %1)").arg(linhaTolerancia));
-        const std::optional<double> t
-            = Palavras(*valor).size() == 1 ? LeNumero(*valor, arquivo, NumLinha) : std::nullopt;
+        }
+    }
+
+    // The value, when it is a single number (LeNumero's refusals apply).
+    std::optional<double> Numero(std::string_view Valor, int64_t NumLinha)
+    {
+        return Palavras(Valor).size() == 1 ? LeNumero(Valor, arquivo, NumLinha) : std::nullopt;
+    }
+
+    void LeTolerancia(std::string_view Valor, int64_t NumLinha)
+    {
+        const std::optional<double> t = Numero(Valor, NumLinha);
         if (!t || !(*t > 0))
             throw EErroPerfil(arquivo, NumLinha,
                 QStringLiteral("a tolerância é um número de milímetros maior que zero, não %1")
-                    .arg(Citacao(*valor)));
+                    .arg(Citacao(Valor)));
         perfil.Tolerancia = *t;
-        linhaTolerancia = NumLinha;
+    }
+
+    void LeCopias(std::string_view Valor, int64_t NumLinha)
+    {
+        const std::optional<double> c = Numero(Valor, NumLinha);
+        if (!c || !(*c >= 1) || *c != std::trunc(*c))
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("as cópias são um número inteiro de 1 em diante, não %1").arg(Citacao(Valor)));
+        perfil.Solido.Copias = static_cast<int32_t>(*c);
+    }
+
+    void LeAngulo(std::string_view Valor, int64_t NumLinha)
+    {
+        const std::optional<double> a = Numero(Valor, NumLinha);
+        if (!a || !(*a > 0 && *a <= 360))
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("o ângulo é um número de graus acima de 0 até 360, não %1")
+                    .arg(Citacao(Valor)));
+        perfil.Solido.Angulo = *a;
+    }
+
+    void LeEspessura(std::string_view Valor, int64_t NumLinha)
+    {
+        const std::optional<double> e = Numero(Valor, NumLinha);
+        if (!e || !(*e >= 0))
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("a espessura é um número de milímetros, 0 sem parede, não %1")
+                    .arg(Citacao(Valor)));
+        perfil.Solido.Espessura = *e;
+    }
+
+    void LeLado(std::string_view Valor, int64_t NumLinha)
+    {
+        const std::string lado = Minusculas(Valor);
+        if (lado != "normal" && lado != "invertido")
+            throw EErroPerfil(arquivo, NumLinha,
+                QStringLiteral("o lado da parede é normal ou invertido, não %1").arg(Citacao(Valor)));
+        perfil.Solido.InverteLado = lado == "invertido";
+    }
+
+    void LeMaterial(std::string_view Valor, int64_t NumLinha)
+    {
+        if (Valor.empty())
+            throw EErroPerfil(arquivo, NumLinha, QStringLiteral("falta o nome do material"));
+        perfil.Material = QString::fromUtf8(Valor.data(), static_cast<qsizetype>(Valor.size()));
     }
 
     const QString& arquivo;
     const std::size_t maxPontos;
     TPerfilDesenhado perfil;
     bool proximoSuave = false;
-    int64_t linhaTolerancia = 0;
+    // The line of each key of Chaves once given.
+    int64_t linhas[NumChaves] = {};
 };
 
 // ---- Lines --------------------------------------------------------------
@@ -506,11 +589,24 @@ TPerfilDesenhado LeTextoPerfilDesenhado(
 std::string TextoPerfilDesenhado(const TPerfilDesenhado& Perfil)
 {
     std::string texto(CabecalhoPerfil);
-    if (Perfil.Tolerancia != ToleranciaPadrao) {
-        texto += "# tolerância: ";
-        PoeNumero(texto, Perfil.Tolerancia);
+    const auto linha = [&texto](const char* Chave, double Valor) {
+        texto += Chave;
+        PoeNumero(texto, Valor);
         texto += '\n';
-    }
+    };
+    const TOpcoesSolido padrao;
+    if (Perfil.Tolerancia != ToleranciaPadrao)
+        linha("# tolerância: ", Perfil.Tolerancia);
+    if (Perfil.Solido.Copias != padrao.Copias)
+        linha("# cópias: ", Perfil.Solido.Copias);
+    if (Perfil.Solido.Angulo != padrao.Angulo)
+        linha("# ângulo: ", Perfil.Solido.Angulo);
+    if (Perfil.Solido.Espessura != padrao.Espessura)
+        linha("# espessura: ", Perfil.Solido.Espessura);
+    if (Perfil.Solido.InverteLado)
+        texto += "# lado: invertido\n";
+    if (!Perfil.Material.isEmpty())
+        texto += "# material: " + Perfil.Material.simplified().toStdString() + '\n';
     for (const TPontoCurva& p : Perfil.Pontos) {
         if (p.Suave)
             texto += "# suave\n";
@@ -535,6 +631,10 @@ QString MotivoPerfilNaoGravavel(const TPerfilDesenhado& Perfil)
     if (!(Perfil.Tolerancia > 0) || !Gravavel(Perfil.Tolerancia))
         return QStringLiteral("a tolerância %1 não é um número de milímetros maior que zero até 10^12")
             .arg(Perfil.Tolerancia);
+    if (const QString motivo = MotivoOpcoesSolido(Perfil.Solido); !motivo.isEmpty())
+        return motivo;
+    if (!Gravavel(Perfil.Solido.Espessura))
+        return QStringLiteral("a espessura %1 passa do limite de 10^12 mm").arg(Perfil.Solido.Espessura);
     return {};
 }
 

@@ -17,12 +17,20 @@
 //   through it with one tangent), where a point is otherwise a corner;
 // - a comment line "# tolerância: T" (or "tolerancia", any case) sets the
 //   flattening tolerance, T millimetres, where the default is
-//   ToleranciaPadrao. Any other comment is ignored.
+//   ToleranciaPadrao;
+// - what the solid is made of besides the profile (TOpcoesSolido), each a
+//   comment line written only when it is not the default: "# cópias: N"
+//   (bands around the axis, 10 by default), "# ângulo: A" (degrees, 360),
+//   "# espessura: E" (millimetres of wall, 0 for none), "# lado: invertido"
+//   (the wall on the other side; "normal" is read too) and "# material: NOME"
+//   (the name of what it is made of, for its density). The keys are read in
+//   any ASCII case, also without accents. Any other comment is ignored.
 #pragma once
 
 #pragma once
 
 #include "RovelCurva.h"
+#include "RovelModelagem.h"
 #include "RovelUnit.h"
 
 #include <QString>
@@ -34,6 +42,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace RovelUnit {
@@ -93,8 +102,20 @@ void GravaPerfil(const QString& NomeArquivo, std::span<const TPontoPerfil> Perfi
 // A profile as the user drew it: corners and smooth points in millimetres,
 // and the tolerance of the polyline that stands for its curve.
 struct TPerfilDesenhado {
+    // The points and tolerance alone, the rest at the defaults, as profiles
+    // have always been written down.
+    TPerfilDesenhado() = default;
+    TPerfilDesenhado(std::vector<TPontoCurva> P, double T = ToleranciaPadrao)
+        : Pontos(std::move(P))
+        , Tolerancia(T)
+    {
+    }
+
     std::vector<TPontoCurva> Pontos;
     double Tolerancia = ToleranciaPadrao;
+    // The solid the profile makes, and what it is made of (empty: not said).
+    TOpcoesSolido Solido;
+    QString Material;
     bool operator==(const TPerfilDesenhado&) const = default;
 };
 
@@ -103,8 +124,10 @@ struct TPerfilDesenhado {
 // tolerance. Also refused, with the line and a reason: a number that is not
 // finite, hexadecimal, out of a double's range or, with decimals, beyond
 // LimiteCoordenada; a decimal comma; a tolerance that is not a number above
-// zero up to LimiteCoordenada, or given twice. A "# suave" with no point
-// after it is ignored.
+// zero up to LimiteCoordenada; copies that are not a whole number from 1, an
+// angle not above 0 up to 360, a negative thickness, a side other than
+// "normal" or "invertido", an empty material; any of these given twice. A
+// "# suave" with no point after it is ignored.
 TPerfilDesenhado LePerfilDesenhado(
     const QString& NomeArquivo, std::size_t MaxPontos = std::numeric_limits<std::size_t>::max());
 
@@ -117,8 +140,9 @@ TPerfilDesenhado LeTextoPerfilDesenhado(std::string_view Texto, const QString& N
 // written as an integer, any other coordinate in the shortest decimal that
 // reads back to the same double, never with an exponent; "# suave" goes
 // before each smooth point, and "# tolerância: T" after the first line when
-// the tolerance is not the default. Corners of whole millimetres at the
-// default tolerance give the text LePerfil has always read. The values must
+// the tolerance is not the default, then the solid's lines that are not the
+// default. Corners of whole millimetres at the defaults give the text
+// LePerfil has always read. The values must
 // be such that MotivoPerfilNaoGravavel finds nothing.
 std::string TextoPerfilDesenhado(const TPerfilDesenhado& Perfil);
 

@@ -13,6 +13,7 @@
 // predicates differ, exact in integers and in long double otherwise.
 #include "RovelRevolucao.h"
 
+#include "RovelModelagem.h"
 #include "RovelNormal.h"
 #include "RovelSolda.h"
 #include "RovelSuave.h"
@@ -52,6 +53,24 @@ std::vector<TGiro> Giros(int32_t Copias)
         if (int64_t { j } * 4 % Copias == 0) {
             constexpr TGiro Quartos[] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
             giros[static_cast<std::size_t>(j)] = Quartos[int64_t { j } * 4 / Copias];
+        }
+    }
+    return giros;
+}
+
+// Below a full turn: Faixas + 1 copies from 0 to Angulo degrees, each from
+// its own number, with the multiples of 90 degrees exact as above.
+std::vector<TGiro> GirosParciais(int32_t Faixas, double Angulo)
+{
+    std::vector<TGiro> giros(static_cast<std::size_t>(Faixas) + 1);
+    for (int32_t j = 0; j <= Faixas; ++j) {
+        const long double graus = static_cast<long double>(Angulo) * j / Faixas;
+        const long double a = graus * std::numbers::pi_v<long double> / 180;
+        giros[static_cast<std::size_t>(j)]
+            = { static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)) };
+        if (std::fmod(graus, 90.0L) == 0) {
+            constexpr TGiro Quartos[] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
+            giros[static_cast<std::size_t>(j)] = Quartos[static_cast<int>(graus / 90) % 4];
         }
     }
     return giros;
@@ -169,24 +188,39 @@ std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
 }
 
 std::optional<TMalhaArquivo> TMalhaArquivo::Gera(
-    std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+    std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes, QString* Motivo)
 {
     if (!PerfilFinito(Perfil))
         return std::nullopt;
-    return GeraDe(Perfil, Copias, Opcoes);
+    if (Opcoes.Angulo == 360 && Opcoes.Espessura == 0)
+        return GeraDe(Perfil, Copias, Opcoes);
+    const std::optional<TRevolucaoModelada> modelo = PreparaRevolucao(Perfil,
+        { .Copias = Copias,
+            .Angulo = Opcoes.Angulo,
+            .Espessura = Opcoes.Espessura,
+            .InverteLado = Opcoes.InverteLado },
+        Motivo);
+    if (!modelo)
+        return std::nullopt;
+    return GeraDe(std::span<const TPontoMm>(modelo->Perfil), Copias, Opcoes, &*modelo);
 }
 
 template <typename TPontoDoPerfil>
-std::optional<TMalhaArquivo> TMalhaArquivo::GeraDe(
-    std::span<const TPontoDoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+std::optional<TMalhaArquivo> TMalhaArquivo::GeraDe(std::span<const TPontoDoPerfil> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TRevolucaoModelada* Modelo)
 {
     const auto n = static_cast<int64_t>(Perfil.size());
+    // Below a full turn the copies are one more than the bands, and the last
+    // joins none.
+    const bool parcial = Modelo && Modelo->Parcial();
+    const int64_t copias = parcial ? int64_t { Copias } + 1 : Copias;
+    const int64_t tampas = Modelo ? 2 * static_cast<int64_t>(Modelo->Tampa.size()) : 0;
     constexpr int64_t Max = std::numeric_limits<int32_t>::max();
-    if (Copias < 1 || n * Copias > Max || 2 * std::max<int64_t>(n - 1, 0) * Copias > Max)
+    if (Copias < 1 || n * copias > Max || 2 * std::max<int64_t>(n - 1, 0) * Copias + tampas > Max)
         return std::nullopt;
 
     const std::vector<int32_t> repr = Representantes(Perfil, Opcoes.Solda);
-    const std::vector<TGiro> giros = Giros(Copias);
+    const std::vector<TGiro> giros = parcial ? GirosParciais(Copias, Modelo->Angulo) : Giros(Copias);
     auto chave = [&](int64_t I, int64_t J) -> int32_t {
         const int32_t r = repr[static_cast<std::size_t>(I)];
         const bool eixo = Opcoes.Solda && Perfil[static_cast<std::size_t>(I)].X == 0;
@@ -197,30 +231,40 @@ std::optional<TMalhaArquivo> TMalhaArquivo::GeraDe(
     };
 
     TMalhaArquivo malha;
-    std::vector<int32_t> numero(static_cast<std::size_t>(n * Copias), -1);
+    std::vector<int32_t> numero(static_cast<std::size_t>(n * copias), -1);
     std::vector<TTriangulo>& tris = malha.triangulos;
-    tris.reserve(static_cast<std::size_t>(2 * std::max<int64_t>(n - 1, 0) * Copias));
+    tris.reserve(static_cast<std::size_t>(2 * std::max<int64_t>(n - 1, 0) * Copias + tampas));
     // The band of profile segments of each triangle (band I joins points I
     // and I + 1), for smooth normals.
     std::vector<int32_t> faixas;
+    auto juntaNaFaixa
+        = [&](int64_t Faixa, int64_t I1, int64_t J1, int64_t I2, int64_t J2, int64_t I3, int64_t J3) {
+              const TTriangulo t { chave(I1, J1), chave(I2, J2), chave(I3, J3) };
+              if (t.V1 == t.V2 || t.V2 == t.V3 || t.V1 == t.V3
+                  || AreaNula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
+                  return;
+              tris.push_back(t);
+              if (Opcoes.Suave)
+                  faixas.push_back(static_cast<int32_t>(Faixa));
+              for (const int32_t k : { t.V1, t.V2, t.V3 })
+                  numero[static_cast<std::size_t>(k)] = 0;
+          };
     auto junta = [&](int64_t I1, int64_t J1, int64_t I2, int64_t J2, int64_t I3, int64_t J3) {
-        const TTriangulo t { chave(I1, J1), chave(I2, J2), chave(I3, J3) };
-        if (t.V1 == t.V2 || t.V2 == t.V3 || t.V1 == t.V3
-            || AreaNula(ponto(I1, J1), ponto(I2, J2), ponto(I3, J3)))
-            return;
-        tris.push_back(t);
-        if (Opcoes.Suave)
-            faixas.push_back(static_cast<int32_t>(std::min({ I1, I2, I3 })));
-        for (const int32_t k : { t.V1, t.V2, t.V3 })
-            numero[static_cast<std::size_t>(k)] = 0;
+        juntaNaFaixa(std::min({ I1, I2, I3 }), I1, J1, I2, J2, I3, J3);
     };
     for (int64_t j = 0; j < Copias; ++j) {
-        const int64_t b = j + 1 == Copias ? 0 : j + 1;
+        const int64_t b = j + 1 == copias ? 0 : j + 1;
         for (int64_t i = 0; i + 1 < n; ++i) {
             junta(i, j, i, b, i + 1, j);
             junta(i, b, i + 1, b, i + 1, j);
         }
     }
+    // The flat ends: as given on the first copy, reversed on the last.
+    if (Modelo)
+        for (const TTriangulo& t : Modelo->Tampa) {
+            juntaNaFaixa(FaixaTampaInicio, t.V1, 0, t.V2, 0, t.V3, 0);
+            juntaNaFaixa(FaixaTampaFim, t.V3, Copias, t.V2, Copias, t.V1, Copias);
+        }
 
     int32_t proximo = 0;
     std::vector<int32_t> pontoDoVertice;
@@ -281,20 +325,25 @@ TVertice TMalhaArquivo::NormalDaFace(const TTriangulo& T) const
 }
 
 // Each corner adds its face's normal, weighted by the face's angle there, to
-// one of two sums of its vertex: the second for the band below the vertex's
-// profile point when the profile keeps a crease there. The sums in use are
-// then numbered, vertex by vertex.
+// one of four sums of its vertex: the second for the band below the vertex's
+// profile point when the profile keeps a crease there, the third and fourth
+// for the faces of the flat ends (a vertex on the axis is on both). The sums
+// in use are then numbered, vertex by vertex.
 void TMalhaArquivo::CalculaNormaisSuaves(const std::vector<bool>& Vinco,
     const std::vector<int32_t>& PontoDoVertice, const std::vector<int32_t>& Faixas)
 {
+    // An end meets the turned faces, and the other end, at a sharp edge, and
+    // never blends with them.
     auto lado = [&](int32_t Vertice, int32_t Faixa) {
+        const std::size_t v = 4 * static_cast<std::size_t>(Vertice);
+        if (Faixa == FaixaTampaInicio || Faixa == FaixaTampaFim)
+            return v + (Faixa == FaixaTampaInicio ? 2 : 3);
         const int32_t p = PontoDoVertice[static_cast<std::size_t>(Vertice)];
-        return 2 * static_cast<std::size_t>(Vertice)
-            + (Vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
+        return v + (Vinco[static_cast<std::size_t>(p)] && Faixa == p ? 1 : 0);
     };
 
     const std::vector<TVertice> somas = NormaisDosLados(
-        2 * posicoes.size(), std::span<const TTriangulo>(triangulos),
+        4 * posicoes.size(), std::span<const TTriangulo>(triangulos),
         [this](int32_t V) { return Vertice(posicoes[static_cast<std::size_t>(V)]); },
         [&](std::size_t T, int32_t V) { return lado(V, Faixas[T]); });
     std::vector<int32_t> numero(somas.size(), -1);
@@ -315,7 +364,7 @@ void TMalhaArquivo::CalculaNormaisSuaves(const std::vector<bool>& Vinco,
             continue;
         numero[l] = static_cast<int32_t>(normais.size());
         normais.push_back(Posicao(somas[l]));
-        verticeDaNormal.push_back(static_cast<int32_t>(l / 2));
+        verticeDaNormal.push_back(static_cast<int32_t>(l / 4));
     }
     // A corner whose normal faces away from its own face (faces that cancel
     // out, as in a solid of two copies) takes the face's normal instead: a

@@ -38,7 +38,16 @@ struct TOpcoesMalha {
     double Escala = 1.0;
     // Computes smooth normals (Normais below) as well.
     bool Suave = false;
+    // As TOpcoesSolido (RovelModelagem.h) has them: below 360 degrees, Copias
+    // counts the bands from 0 to Angulo (one copy more than bands), and a
+    // closed profile gets flat ends; a thickness turns the wall of an open
+    // profile. The defaults leave the mesh as it has always been.
+    double Angulo = 360;
+    double Espessura = 0;
+    bool InverteLado = false;
 };
+
+struct TRevolucaoModelada;
 
 class TMalhaArquivo {
 public:
@@ -51,8 +60,11 @@ public:
     // for a TPontoMm profile with a coordinate that is not finite.
     static std::optional<TMalhaArquivo> Gera(
         std::span<const TPontoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
-    static std::optional<TMalhaArquivo> Gera(
-        std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
+    // With an angle or a thickness, the profile is first prepared as the
+    // window's solid is (PreparaRevolucao), and Motivo, when given, says why
+    // when that refuses it.
+    static std::optional<TMalhaArquivo> Gera(std::span<const TPontoMm> Perfil, int32_t Copias,
+        const TOpcoesMalha& Opcoes, QString* Motivo = nullptr);
 
     // The used vertices, copy by copy and in profile order within a copy.
     const std::vector<TPosicao>& Posicoes() const { return posicoes; }
@@ -85,12 +97,16 @@ public:
     const std::vector<TTriangulo>& CantosNormais() const { return cantosNormais; }
 
 private:
+    // Modelo, when given, is what PreparaRevolucao made of the profile, which
+    // Perfil is then: its angle and its ends.
     template <typename TPontoDoPerfil>
-    static std::optional<TMalhaArquivo> GeraDe(
-        std::span<const TPontoDoPerfil> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes);
+    static std::optional<TMalhaArquivo> GeraDe(std::span<const TPontoDoPerfil> Perfil, int32_t Copias,
+        const TOpcoesMalha& Opcoes, const TRevolucaoModelada* Modelo = nullptr);
     // Vinco[i] is true where the profile keeps a crease at its point i.
+    // Faixas[t] is triangle t's band, or which end it lies on.
     void CalculaNormaisSuaves(const std::vector<bool>& Vinco, const std::vector<int32_t>& PontoDoVertice,
         const std::vector<int32_t>& Faixas);
+    static constexpr int32_t FaixaTampaInicio = -1, FaixaTampaFim = -2;
 
     std::vector<TPosicao> posicoes;
     std::vector<TTriangulo> triangulos;

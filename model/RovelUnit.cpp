@@ -200,4 +200,62 @@ bool TSolido::GeraSolidoDe(std::span<const TPonto> Perfil, int32_t NumPontos, do
     return true;
 }
 
+bool TSolido::GeraSolidoParcial(
+    std::span<const TPontoMm> Perfil, int32_t Faixas, double Angulo, std::span<const TTriangulo> Tampa)
+{
+    const auto n = static_cast<int64_t>(Perfil.size());
+    const int64_t copias = int64_t { Faixas } + 1;
+    const int64_t triangulos = MaxTriangulos(n, Faixas) + 2 * static_cast<int64_t>(Tampa.size());
+    constexpr int64_t maxIndice = std::numeric_limits<int32_t>::max();
+    if (Faixas < 1 || !(Angulo > 0 && Angulo < 360) || !PerfilFinito(Perfil) || n * copias > maxIndice
+        || triangulos > maxIndice)
+        return false;
+    Q_ASSERT(std::all_of(Tampa.begin(), Tampa.end(), [n](const TTriangulo& T) {
+        return T.V1 >= 0 && T.V1 < n && T.V2 >= 0 && T.V2 < n && T.V3 >= 0 && T.V3 < n;
+    }));
+    GaranteCapacidade(Vertices, n * copias);
+    GaranteCapacidade(Triangulos, triangulos);
+
+    // Each copy's angle from its own number, so that the last lands on
+    // Angulo exactly rather than where a sum of steps drifts to.
+    for (int64_t j = 0; j < copias; ++j) {
+        const long double a = Angulo * Pi / 180.0L * j / Faixas;
+        const long double cosA = j == 0 ? 1.0L : std::cos(a), senA = j == 0 ? 0.0L : std::sin(a);
+        for (int64_t i = 0; i < n; ++i) {
+            const TPontoMm& p = Perfil[static_cast<std::size_t>(i)];
+            Vertices[static_cast<std::size_t>(j * n + i)]
+                = { static_cast<double>(p.X * cosA), p.Y, static_cast<double>(p.X * senA) };
+        }
+    }
+    NumVertices = static_cast<int32_t>(n * copias);
+    PontosPorCopia = static_cast<int32_t>(n);
+
+    int64_t conta = 0;
+    auto acrescenta = [this, &conta](int64_t A, int64_t B, int64_t C) {
+        const auto a = static_cast<int32_t>(A), b = static_cast<int32_t>(B), c = static_cast<int32_t>(C);
+        if (TrianguloValido(a, b, c))
+            Triangulos[static_cast<std::size_t>(conta++)] = { a, b, c };
+    };
+    for (int64_t j = 0; j < Faixas; ++j)
+        for (int64_t i = 0; i + 1 < n; ++i) {
+            const int64_t a = j * n, b = (j + 1) * n;
+            acrescenta(a + i, b + i, a + i + 1);
+            acrescenta(b + i, b + i + 1, a + i + 1);
+        }
+    // The ends keep every triangle: a cap of a finely flattened curve has
+    // slivers below GeraSolido's area floor, and dropping them would open it.
+    const int64_t ultima = int64_t { Faixas } * n;
+    for (const TTriangulo& t : Tampa) {
+        Triangulos[static_cast<std::size_t>(conta++)] = t;
+        Triangulos[static_cast<std::size_t>(conta++)] = { static_cast<int32_t>(ultima + t.V3),
+            static_cast<int32_t>(ultima + t.V2), static_cast<int32_t>(ultima + t.V1) };
+    }
+    NumTriangulos = static_cast<int32_t>(conta);
+    ++Versao;
+
+    if (ExcedeLimite(n, copias) && funcaoAviso)
+        funcaoAviso(QString::fromUtf8(MensagemExcessoFaces));
+    return true;
+}
+
 } // namespace RovelUnit

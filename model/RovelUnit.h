@@ -122,6 +122,17 @@ struct TSolido {
     bool GeraSolido(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);
     bool GeraSolido(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo);
 
+    // GeraSolido below a full turn: Faixas + 1 copies of Perfil, the first
+    // the profile itself and the others turned by Angulo * j / Faixas degrees
+    // (0 < Angulo < 360), neighbouring copies joined as GeraSolido joins them
+    // (degenerate triangles dropped by the same rule), the last copy joined
+    // to none. Then Tampa, triangles over profile indices, is laid on the
+    // first copy as given and on the last copy reversed: the flat ends of a
+    // closed profile (RovelModelagem.h makes them). Refused, leaving the solid
+    // as it was, as GeraSolido refuses; the same size warning.
+    bool GeraSolidoParcial(
+        std::span<const TPontoMm> Perfil, int32_t Faixas, double Angulo, std::span<const TTriangulo> Tampa);
+
     // The two halves of GeraSolido; callers outside the unit use GeraSolido,
     // which checks the arguments these two rely on.
     void GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo);

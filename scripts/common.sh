@@ -16,6 +16,9 @@ ROVEL_PACKAGES=(
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   fonts-liberation
   lib3mf-dev libtinygltf-dev
+  # The ends of a solid turned less than a full turn (CGAL's triangulation)
+  # and the wall of an open profile (Clipper).
+  libcgal-dev libpolyclipping-dev
   # The icon, rendered from its SVG at build time.
   librsvg2-bin
   # Qt's own Portuguese texts: file dialogs, message-box buttons, edit menus.

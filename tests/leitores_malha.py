@@ -62,7 +62,13 @@ FORMAS = {
     "cruza": ([(0, 100), (60, 100), (20, 0), (60, -100), (20, 100), (0, -100)], 36, "autointersectante", 2,
               None, False),
     "esfera_grande": (esfera(10000, 4000), 360, "fechada", 2, volume_esfera(4000), True),
+    # Half a sphere closed by its two flat ends, and a cup's wall of 2 mm:
+    # the profile file's lines ask for them (CABECALHOS).
+    "meia_esfera_tampada": (esfera(37, 100), 36, "fechada", 2, volume_esfera(100) / 2, False),
+    "copo_parede": ([(0, -30), (30, -30), (30, 30)], 36, "fechada", 2, math.pi * (30 ** 2 * 60 - 28 ** 2 * 58),
+                    False),
 }
+CABECALHOS = {"meia_esfera_tampada": "# ângulo: 180\n", "copo_parede": "# espessura: 2\n"}
 # Profiles that make no triangle, or no volume: refused with the reason,
 # nothing written.
 VAZIAS = {"um_ponto": ([(30, 0)], 36, "vazia"), "eixo": ([(0, 50), (0, -50)], 36, "vazia"),
@@ -311,8 +317,8 @@ with tempfile.TemporaryDirectory() as pasta:
     no_blender = {}
     linhas = {}
     for nome, (perfil, copias, palavra, euler, volume_solido, grande) in FORMAS.items():
-        with open(os.path.join(pasta, nome + ".txt"), "w") as f:
-            f.write("".join(f"{x} {y}\n" for x, y in perfil))
+        with open(os.path.join(pasta, nome + ".txt"), "w", encoding="utf-8") as f:
+            f.write(CABECALHOS.get(nome, "") + "".join(f"{x} {y}\n" for x, y in perfil))
         altura = max(y for _, y in perfil) - min(y for _, y in perfil)
         combinacoes = [("stl", True, False)] if grande else [
             (formato, soldar, inverter) for formato in ("stl", "obj", "ply", "3mf", "glb")

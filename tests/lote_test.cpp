@@ -121,6 +121,34 @@ TEST_F(Lote, SmoothProfileGivesTheSolidOfItsFlattenedPolyline)
     EXPECT_EQ(Le("curvo.stl"), Le("cantos.stl"));
 }
 
+// The solid's lines of the profile file are what the options would say, and
+// the options given win over them: a half sphere capped at 180 degrees from
+// the file, a quarter with --angulo 90, a cup's wall from --espessura.
+TEST_F(Lote, SolidLinesOfTheFileAndOptionsOverThem)
+{
+    Grava("meia.txt", "# ângulo: 180\n# cópias: 12\n0 50\n30 0\n0 -50\n");
+    Grava("copo.txt", "0 0\n30 0\n30 60\n");
+    struct TPedidoLote {
+        QStringList argumentos;
+        QString inicio;
+    } pedidos[] = {
+        { { "--perfil", "meia.txt", "--saida", "meia.stl" }, "meia.stl: 15 vértices, 26 triângulos" },
+        { { "--perfil", "meia.txt", "--angulo", "90", "--perfis", "6", "--saida", "quarto.3mf" },
+            "quarto.3mf: 9 vértices, 14 triângulos" },
+        { { "--perfil", "copo.txt", "--espessura", "2", "--perfis", "36", "--saida", "copo.obj" },
+            "copo.obj: 146 vértices, 288 triângulos" },
+        { { "--perfil", "copo.txt", "--espessura", "2", "--lado", "invertido", "--angulo", "270", "--saida",
+              "copo.ply" },
+            "copo.ply: 112 vértices, 220 triângulos" },
+    };
+    for (const TPedidoLote& p : pedidos) {
+        const TResultado r = Executa(p.argumentos);
+        EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+        EXPECT_TRUE(r.saida.startsWith(p.inicio)) << r.saida.toStdString();
+        EXPECT_TRUE(r.saida.endsWith(", fechada\n")) << r.saida.toStdString();
+    }
+}
+
 // A curve followed less closely than the file asks is said; corners have no
 // curve, whatever the tolerance.
 TEST_F(Lote, ToleranceBelowTheFloorIsNoted)
@@ -362,6 +390,24 @@ const TCasoRuim CasosRuins[] = {
     { "smooth normals in STL", "1 2\n", { "--perfil", "perfil.txt", "--suave" }, "--suave" },
     { "scale for the text file", "1 2\n", { "--perfil", "perfil.txt", "--formato", "txt", "--escala", "2" },
         "txt" },
+    { "wall past the axis", "0 0\n30 0\n30 60\n", { "--perfil", "perfil.txt", "--espessura", "35" },
+        "perfil.txt: a parede de 35 mm passaria do eixo" },
+    { "wall past the axis in the text file", "0 0\n30 0\n30 60\n",
+        { "--perfil", "perfil.txt", "--espessura", "35", "--saida", "s.txt" }, "passaria do eixo" },
+    { "wall on a closed profile", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--espessura", "2" },
+        "perfil aberto" },
+    { "wall from the file past the axis", "# espessura: 35\n0 0\n30 0\n30 60\n", { "--perfil", "perfil.txt" },
+        "passaria do eixo" },
+    { "angle zero", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--angulo", "0" }, "o ângulo vai" },
+    { "angle beyond a turn", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--angulo", "361" },
+        "o ângulo vai" },
+    { "angle not a number", "0 50\n30 0\n0 -50\n", { "--perfil", "perfil.txt", "--angulo", "meia" },
+        "--angulo espera um número" },
+    { "negative thickness", "0 0\n30 0\n", { "--perfil", "perfil.txt", "--espessura", "-2" },
+        "a espessura é" },
+    { "unknown side", "0 0\n30 0\n", { "--perfil", "perfil.txt", "--lado", "esquerdo" }, "--lado" },
+    { "two copies from the file at a full turn", "# cópias: 2\n0 50\n30 0\n0 -50\n",
+        { "--perfil", "perfil.txt" }, "pelo menos 3 cópias" },
 };
 
 class LoteRuim : public Lote, public testing::WithParamInterface<TCasoRuim> { };

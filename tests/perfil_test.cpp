@@ -221,6 +221,13 @@ struct TCasoDesenhado {
     const char* texto; // what follows the first line; nullptr: not checked
 };
 
+TPerfilDesenhado ComSolido(TPerfilDesenhado Perfil, const TOpcoesSolido& Solido, const char* Material)
+{
+    Perfil.Solido = Solido;
+    Perfil.Material = QString::fromUtf8(Material);
+    return Perfil;
+}
+
 void PrintTo(const TCasoDesenhado& Caso, std::ostream* Saida)
 {
     *Saida << Caso.nome;
@@ -237,6 +244,14 @@ const TCasoDesenhado CasosDesenhados[] = {
     { "tiny numbers and tolerance", { { { 1e-7, 5e-324 }, { 123456.789, -0.001 } }, 1e-9 }, nullptr },
     { "whole tolerance", { { { 1, 2 } }, 3 }, "# tolerância: 3\n1 2\n" },
     { "a long profile", { std::vector<TPontoCurva>(5000, { 1.0 / 7, -2.0 / 3, true }), 0.5 }, nullptr },
+    { "the solid's lines",
+        ComSolido({ { { 0, 0 }, { 30, 0 }, { 30, 60 } }, 0.1 }, { 24, 180, 2.5, true }, "PLA"),
+        "# tolerância: 0.1\n# cópias: 24\n# ângulo: 180\n# espessura: 2.5\n# lado: invertido\n# material: "
+        "PLA\n0 0\n30 0\n30 60\n" },
+    { "one line of the solid", ComSolido({ { { 0, 0 }, { 30, 60 } } }, { 10, 90.5 }, ""),
+        "# ângulo: 90.5\n0 0\n30 60\n" },
+    { "a material of words", ComSolido({ { { 0, 0 }, { 30, 60 } } }, {}, "Aço inox 304"),
+        "# material: Aço inox 304\n0 0\n30 60\n" },
 };
 
 class PerfilDesenhado : public Perfil, public testing::WithParamInterface<TCasoDesenhado> { };
@@ -347,6 +362,17 @@ const TCasoInvalido DesenhadosInvalidos[] = {
     { "tolerance given twice", "# tolerância: 0.1\n1 2\n# tolerancia: 0.2\n", 3,
         "tolerância repetida (já dada na linha 1)" },
     { "a marker and no point", "# suave\n", 0, "nenhum ponto" },
+    { "copies not whole", "# cópias: 2.5\n1 2\n", 1, "as cópias são um número inteiro de 1 em diante" },
+    { "no copies", "# copias: 0\n1 2\n", 1, "as cópias são um número inteiro" },
+    { "angle beyond a turn", "1 2\n# ângulo: 400\n", 2, "o ângulo é um número de graus acima de 0 até 360" },
+    { "angle zero", "# angulo: 0\n1 2\n", 1, "o ângulo é um número de graus" },
+    { "negative thickness", "# espessura: -1\n1 2\n", 1, "a espessura é um número de milímetros" },
+    { "thickness not finite", "# espessura: inf\n1 2\n", 1, "não finito" },
+    { "unknown side", "# lado: esquerdo\n1 2\n", 1, "normal ou invertido, não \"esquerdo\"" },
+    { "no material", "# material:\n1 2\n", 1, "falta o nome do material" },
+    { "angle given twice", "# angulo: 90\n1 2\n# ângulo: 180\n", 3, "ângulo repetido (já dado na linha 1)" },
+    { "side given twice", "# lado: normal\n# Lado: invertido\n1 2\n", 2,
+        "lado repetido (já dado na linha 1)" },
 };
 
 class DesenhadoInvalido : public Perfil, public testing::WithParamInterface<TCasoInvalido> { };
