@@ -6,12 +6,20 @@
 #include "Rovelprinc.h"
 
 #include <QList>
+#include <QSettings>
 #include <QTest>
 
 struct TMensagemVista {
     TTipoMensagem tipo;
     QString texto;
 };
+
+// What the window remembers between runs (ui/Preferencias.h), forgotten:
+// a test that starts with this meets the window as a fresh install does.
+inline void EsquecePreferencias()
+{
+    QSettings(QStringLiteral("Rovel"), QStringLiteral("Rovel")).clear();
+}
 
 // Every message box the window asks for lands in Mensagens; none blocks.
 // Unsaved changes to a profile file are discarded without asking, as before

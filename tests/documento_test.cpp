@@ -63,7 +63,7 @@ private:
 
 void DocumentoTest::init()
 {
-    QSettings(QStringLiteral("Rovel"), QStringLiteral("Rovel")).clear();
+    EsquecePreferencias();
     mensagens.clear();
     perguntas.clear();
     form = std::make_unique<TForm1>();

@@ -162,6 +162,7 @@ void MalhaJanelaTest::init()
     perfisPedidos.clear();
     escolhaMalha.reset();
     arquivoPerfil.clear();
+    EsquecePreferencias();
     form = std::make_unique<TForm1>();
     GravaMensagens(*form, mensagens);
     form->EscolheMalha = [this] { return escolhaMalha; };

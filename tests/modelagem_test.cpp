@@ -89,8 +89,7 @@ private:
 
 void ModelagemTest::init()
 {
-    // Each test starts as a fresh install does, with nothing remembered.
-    QSettings(QStringLiteral("Rovel"), QStringLiteral("Rovel")).clear();
+    EsquecePreferencias();
     mensagens.clear();
     form = std::make_unique<TForm1>();
     GravaMensagens(*form, mensagens);
