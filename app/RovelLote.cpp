@@ -15,6 +15,7 @@
 #include "RovelRevolucao.h"
 #include "RovelTexto.h"
 #include "RovelUnit.h"
+#include "RovelVeredito.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -231,8 +232,9 @@ constexpr TGesto Gestos[] = {
     { "roda do mouse", "aproxima e afasta em torno do ponteiro (de 20 pixels por mm até ver 2 m)" },
     { "botão do meio", "arrastar move a vista do desenho" },
     { "botão direito", "sobre um ponto, abre o menu do ponto (suave, apagar)" },
-    { "duplo clique, F2", "na tabela de pontos, edita X ou Y (Enter grava, Esc cancela); a linha após o "
-                          "último ponto acrescenta um" },
+    { "duplo clique, F2",
+        "na tabela de pontos, edita X ou Y (Enter grava, Esc cancela); a linha após o "
+        "último ponto acrescenta um" },
     { "Enquadrar", "mostra o perfil inteiro" },
     { nullptr, "Em toda a janela:" },
     { "Ctrl+Z", "desfaz a última mudança do perfil" },
@@ -766,6 +768,13 @@ QString NomeDoSolido(const TPedido& Pedido)
     return TDescricaoMalha {}.Nome;
 }
 
+int MalhaVazia()
+{
+    return Erro(SaidaEntradaInvalida,
+        QStringLiteral("o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
+                       "malha vazia, nada foi gravado"));
+}
+
 // The mesh formats: the file mesh, which an empty solid cannot make. Nota
 // gets what the file keeps apart that the check joined, if anything.
 std::variant<TVerificacao, int> GravaMalhaLote(
@@ -780,14 +789,21 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.Suave = Pedido.Suave;
     if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
         return *estado;
+    // A welded full turn has its check read off the profile, and its STL
+    // written straight from the profile, never holding the mesh; anything
+    // else is generated whole and checked over the mesh.
+    const std::optional<TVeredito> veredito = VereditoDoPerfil(Pontos, Pedido.Copias, opcoes);
+    if (veredito && veredito->Verificacao.NumTriangulos == 0)
+        return MalhaVazia();
+    if (veredito && formato == TFormatoMalha::Stl)
+        return GravaVerificando(
+            Pedido, [&](TEscritor& E) { EscreveStlDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito); },
+            [&] { return veredito->Verificacao; });
     const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes);
     if (!malha)
         return Erro(SaidaEntradaInvalida, GrandeDemais(Pontos.size(), Pedido.Copias));
     if (malha->Triangulos().empty())
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral(
-                "o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
-                "malha vazia, nada foi gravado"));
+        return MalhaVazia();
     TDescricaoMalha descricao;
     descricao.Nome = NomeDoSolido(Pedido);
     descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
@@ -796,7 +812,7 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveMalhaComMaterial(E, formato, *malha, descricao); },
         [&] {
-            const TVerificacao v = VerificaMalha(*malha);
+            const TVerificacao v = veredito ? veredito->Verificacao : VerificaMalha(*malha);
             Nota = NotaCantosSeparados(formato, *malha, v);
             return v;
         });

@@ -38,6 +38,8 @@ struct TOpcoesMalha {
     double Escala = 1.0;
     // Computes smooth normals (Normais below) as well.
     bool Suave = false;
+
+    bool operator==(const TOpcoesMalha&) const = default;
 };
 
 class TMalhaArquivo {
