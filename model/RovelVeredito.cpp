@@ -58,14 +58,16 @@ public:
         usado.assign(n, false);
         for (std::size_t i = 0; i + 1 < n; ++i)
             if (primeiro[i] || segundo[i])
-                usado[i] = usado[i + 1] = true;
+                usado[static_cast<std::size_t>(repr[i])] = usado[static_cast<std::size_t>(repr[i + 1])]
+                    = true;
     }
 
     int32_t Copias() const { return static_cast<int32_t>(giros.size()); }
     const std::vector<int32_t>& Repr() const { return repr; }
     bool Primeiro(std::size_t I) const { return primeiro[I]; }
     bool Segundo(std::size_t I) const { return segundo[I]; }
-    bool Usado(std::size_t I) const { return usado[I]; }
+    // Point I's vertex is a corner of some triangle.
+    bool Usado(std::size_t I) const { return usado[static_cast<std::size_t>(repr[I])]; }
 
     int64_t TriangulosPorCopia() const
     {
@@ -115,7 +117,7 @@ private:
     std::vector<int32_t> repr;
     // Band I keeps its first or second triangle of each quad.
     std::vector<bool> primeiro, segundo;
-    // Point I is a corner of some triangle.
+    // By the point standing for each vertex (repr).
     std::vector<bool> usado;
 };
 
