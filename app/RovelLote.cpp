@@ -16,6 +16,7 @@
 #include "RovelRevolucao.h"
 #include "RovelTexto.h"
 #include "RovelUnit.h"
+#include "RovelVeredito.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -811,6 +812,13 @@ QString NomeDoSolido(const TPedido& Pedido)
     return TDescricaoMalha {}.Nome;
 }
 
+int MalhaVazia()
+{
+    return Erro(SaidaEntradaInvalida,
+        QStringLiteral("o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
+                       "malha vazia, nada foi gravado"));
+}
+
 // The mesh formats: the file mesh, which an empty solid cannot make. Nota
 // gets what the file keeps apart that the check joined, if anything.
 std::variant<TVerificacao, int> GravaMalhaLote(
@@ -828,6 +836,16 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.InverteLado = Pedido.Solido.InverteLado;
     if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
         return *estado;
+    // A welded full turn has its check read off the profile, and its STL
+    // written straight from the profile, never holding the mesh; anything
+    // else is generated whole and checked over the mesh.
+    const std::optional<TVeredito> veredito = VereditoDoPerfil(Pontos, Pedido.Copias, opcoes);
+    if (veredito && veredito->Verificacao.NumTriangulos == 0)
+        return MalhaVazia();
+    if (veredito && formato == TFormatoMalha::Stl)
+        return GravaVerificando(
+            Pedido, [&](TEscritor& E) { EscreveStlDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito); },
+            [&] { return veredito->Verificacao; });
     QString motivo;
     const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes, &motivo);
     if (!malha)
@@ -835,10 +853,7 @@ std::variant<TVerificacao, int> GravaMalhaLote(
             motivo.isEmpty() ? GrandeDemais(Pontos.size(), Pedido.Copias)
                              : QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
     if (malha->Triangulos().empty())
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral(
-                "o perfil não gera nenhum triângulo (um ponto só, pontos só no eixo ou uma cópia só): "
-                "malha vazia, nada foi gravado"));
+        return MalhaVazia();
     TDescricaoMalha descricao;
     descricao.Nome = NomeDoSolido(Pedido);
     descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
@@ -847,7 +862,7 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveMalhaComMaterial(E, formato, *malha, descricao); },
         [&] {
-            const TVerificacao v = VerificaMalha(*malha);
+            const TVerificacao v = veredito ? veredito->Verificacao : VerificaMalha(*malha);
             Nota = NotaCantosSeparados(formato, *malha, v);
             return v;
         });

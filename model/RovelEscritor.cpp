@@ -250,6 +250,17 @@ void TEscritor::Descarrega()
     cursor = bloco.get();
 }
 
+void TEscritor::Dados(const char* P, std::size_t N)
+{
+    if (N <= static_cast<std::size_t>(fim - cursor)) {
+        std::memcpy(cursor, P, N);
+        cursor += N;
+        return;
+    }
+    Descarrega();
+    EscreveTudo(fd, P, N);
+}
+
 void TEscritor::Busca(qint64 Posicao)
 {
     Descarrega();

@@ -108,6 +108,10 @@ public:
         cursor = std::to_chars(p, p + MaxNumero, Valor).ptr;
     }
 
+    // Writes N bytes gathered elsewhere (any number of them), after what is
+    // gathered here: a large block goes to the file as it is, not copied.
+    void Dados(const char* P, std::size_t N);
+
     // Stores Valor at P in little-endian byte order and returns the position
     // after it.
     template <typename T> static char* PoeLE(char* P, T Valor)

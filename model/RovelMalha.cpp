@@ -6,6 +6,7 @@
 
 #include "RovelEscritor.h"
 #include "RovelGlb.h"
+#include "RovelNormal.h"
 #include "RovelSolda.h"
 #include "RovelTmf.h"
 
@@ -489,23 +490,11 @@ std::string EmAscii(const QString& Texto)
 
 void EscreveStl(TEscritor& Escritor, const TMalhaArquivo& Malha)
 {
-    // A binary header must not begin with "solid", which marks a text STL.
-    char* p = Escritor.Reserva(84);
-    std::memset(p, 0, 80);
-    constexpr std::string_view Cabecalho = "Rovel: solido de revolucao, STL binario";
-    std::memcpy(p, Cabecalho.data(), Cabecalho.size());
-    TEscritor::PoeLE(p + 80, static_cast<uint32_t>(Malha.Triangulos().size()));
-
+    EscreveCabecalhoStl(Escritor, static_cast<uint32_t>(Malha.Triangulos().size()));
     const std::vector<TPosicao>& pos = Malha.Posicoes();
-    for (const TTriangulo& t : Malha.Triangulos()) {
-        const TPosicao &a = pos[static_cast<std::size_t>(t.V1)], &b = pos[static_cast<std::size_t>(t.V2)],
-                       &c = pos[static_cast<std::size_t>(t.V3)];
-        const TVertice n = Malha.NormalDaFace(t);
-        char* q = Escritor.Reserva(50);
-        q = PoePosicao(q, { static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z) });
-        q = PoePosicao(PoePosicao(PoePosicao(q, a), b), c);
-        TEscritor::PoeLE(q, uint16_t { 0 });
-    }
+    for (const TTriangulo& t : Malha.Triangulos())
+        PoeFaceStl(Escritor.Reserva(BytesFaceStl), pos[static_cast<std::size_t>(t.V1)],
+            pos[static_cast<std::size_t>(t.V2)], pos[static_cast<std::size_t>(t.V3)]);
 }
 
 void EscreveObj(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
@@ -620,6 +609,29 @@ void EscrevePly(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
         TEscritor::PoeLE(p, t.V3);
     }
 }
+
+} // namespace
+
+void EscreveCabecalhoStl(TEscritor& Escritor, uint32_t NumTriangulos)
+{
+    // A binary header must not begin with "solid", which marks a text STL.
+    char* p = Escritor.Reserva(84);
+    std::memset(p, 0, 80);
+    constexpr std::string_view Cabecalho = "Rovel: solido de revolucao, STL binario";
+    std::memcpy(p, Cabecalho.data(), Cabecalho.size());
+    TEscritor::PoeLE(p + 80, NumTriangulos);
+}
+
+char* PoeFaceStl(char* P, const TPosicao& A, const TPosicao& B, const TPosicao& C)
+{
+    TVertice n;
+    CalculaNormal({ A.x, A.y, A.z }, { B.x, B.y, B.z }, { C.x, C.y, C.z }, n);
+    P = PoePosicao(P, { static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z) });
+    P = PoePosicao(PoePosicao(PoePosicao(P, A), B), C);
+    return TEscritor::PoeLE(P, uint16_t { 0 });
+}
+
+namespace {
 
 // Turned about the axis, no coordinate grows past the profile's largest.
 template <typename TPontoDoPerfil>

@@ -268,6 +268,13 @@ QString NomeDoArquivo(const QString& Arquivo);
 void EscreveMalha(TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha,
     const TDescricaoMalha& Descricao = {});
 
+// Binary STL's 84 bytes before its facets: the header and the facet count.
+void EscreveCabecalhoStl(TEscritor& Escritor, uint32_t NumTriangulos);
+// Binary STL's facet of corners A, B, C, in that winding, at P (50 bytes):
+// its unit normal, the corners, a zero attribute word. Returns the end.
+char* PoeFaceStl(char* P, const TPosicao& A, const TPosicao& B, const TPosicao& C);
+inline constexpr std::size_t BytesFaceStl = 50;
+
 // How EscreveMalha writes Formato: with going back (3MF's zip) or straight on.
 TEscritor::TAcesso AcessoDoFormato(TFormatoMalha Formato);
 

@@ -30,21 +30,25 @@ struct TCaixa {
     }
 };
 
+// Six times the signed volume of the tetrahedron that corners A, B, C make
+// with the origin, in double.
+template <typename TPonto> double SeisVolumes(const TPonto& A, const TPonto& B, const TPonto& C)
+{
+    const double cx = double(B.y) * C.z - double(B.z) * C.y;
+    const double cy = double(B.z) * C.x - double(B.x) * C.z;
+    const double cz = double(B.x) * C.y - double(B.y) * C.x;
+    return A.x * cx + A.y * cy + A.z * cz;
+}
+
 // The signed volume the triangles T over the vertices P enclose (positive
 // when they face out): the sum of the tetrahedra each makes with the origin,
-// in double per triangle and long double over the sum.
+// in double per triangle and long double over the sum, in the list's order.
 template <typename TPonto> double VolumeAssinado(std::span<const TPonto> P, std::span<const TTriangulo> T)
 {
     long double soma = 0;
-    for (const TTriangulo& t : T) {
-        const TPonto& a = P[static_cast<std::size_t>(t.V1)];
-        const TPonto& b = P[static_cast<std::size_t>(t.V2)];
-        const TPonto& c = P[static_cast<std::size_t>(t.V3)];
-        const double cx = double(b.y) * c.z - double(b.z) * c.y;
-        const double cy = double(b.z) * c.x - double(b.x) * c.z;
-        const double cz = double(b.x) * c.y - double(b.y) * c.x;
-        soma += a.x * cx + a.y * cy + a.z * cz;
-    }
+    for (const TTriangulo& t : T)
+        soma += SeisVolumes(P[static_cast<std::size_t>(t.V1)], P[static_cast<std::size_t>(t.V2)],
+            P[static_cast<std::size_t>(t.V3)]);
     return static_cast<double>(soma / 6);
 }
 

@@ -13,6 +13,7 @@
 // predicates differ, exact in integers and in long double otherwise.
 #include "RovelRevolucao.h"
 
+#include "RovelGiro.h"
 #include "RovelModelagem.h"
 #include "RovelNormal.h"
 #include "RovelSolda.h"
@@ -28,35 +29,9 @@
 
 namespace RovelUnit {
 
+using namespace Giro;
+
 namespace {
-
-struct TPonto {
-    double x, y, z;
-};
-
-// One turned copy of the profile: the cosine and sine of its angle, computed
-// from the copy's number (not accumulated, so copy c and copy 0 never drift
-// apart).
-struct TGiro {
-    double Cos, Sin;
-};
-
-std::vector<TGiro> Giros(int32_t Copias)
-{
-    std::vector<TGiro> giros(static_cast<std::size_t>(Copias));
-    for (int32_t j = 0; j < Copias; ++j) {
-        const long double a = 2 * std::numbers::pi_v<long double> * j / Copias;
-        giros[static_cast<std::size_t>(j)]
-            = { static_cast<double>(std::cos(a)), static_cast<double>(std::sin(a)) };
-        // Quarter turns exactly, so that a solid of 4, 8, 12... copies has
-        // its flat sides on the axes rather than a hair off them.
-        if (int64_t { j } * 4 % Copias == 0) {
-            constexpr TGiro Quartos[] = { { 1, 0 }, { 0, 1 }, { -1, 0 }, { 0, -1 } };
-            giros[static_cast<std::size_t>(j)] = Quartos[int64_t { j } * 4 / Copias];
-        }
-    }
-    return giros;
-}
 
 // Below a full turn: Faixas + 1 copies from 0 to Angulo degrees, each from
 // its own number, with the multiples of 90 degrees exact as above.
@@ -76,58 +51,14 @@ std::vector<TGiro> GirosParciais(int32_t Faixas, double Angulo)
     return giros;
 }
 
-template <typename TPontoDoPerfil> TPonto Gira(const TPontoDoPerfil& P, const TGiro& G)
-{
-    const double x = P.X;
-    return { x * G.Cos, static_cast<double>(P.Y), x * G.Sin };
-}
-
-// Exactly zero area: two corners at the same point (a point on the axis, or
-// a repeated profile point, in copies that were not welded), or three in a
-// line, which turning makes only when two copies face each other across the
-// axis. The cross product is formed in double; what it rounds to zero is
-// thinner than any coordinate can tell apart.
-bool AreaNula(const TPonto& A, const TPonto& B, const TPonto& C)
-{
-    auto igual = [](const TPonto& P, const TPonto& Q) { return P.x == Q.x && P.y == Q.y && P.z == Q.z; };
-    if (igual(A, B) || igual(B, C) || igual(A, C))
-        return true;
-    const double ux = B.x - A.x, uy = B.y - A.y, uz = B.z - A.z;
-    const double wx = C.x - A.x, wy = C.y - A.y, wz = C.z - A.z;
-    return uy * wz - uz * wy == 0 && uz * wx - ux * wz == 0 && ux * wy - uy * wx == 0;
-}
-
-// The file's coordinates of a turned point. Turning Y-up into Z-up is a
-// rotation (x, y, z) -> (x, -z, y), so the winding keeps its meaning. A zero
-// loses its sign: readers that match corners byte for byte must see the
-// points on the axis as one.
-TPosicao NaArquivo(const TPonto& P, const TOpcoesMalha& Opcoes)
-{
-    const double e = Opcoes.Escala;
-    if (Opcoes.Eixo == TEixo::Z)
-        return { static_cast<float>(P.x * e) + 0.0f, static_cast<float>(-P.z * e) + 0.0f,
-            static_cast<float>(P.y * e) + 0.0f };
-    return { static_cast<float>(P.x * e) + 0.0f, static_cast<float>(P.y * e) + 0.0f,
-        static_cast<float>(P.z * e) + 0.0f };
-}
-
-// How much the faces point away from the axis of revolution: each face's
-// normal, weighted by its area, against the direction from the axis at its
-// centre. Positive when an open surface faces outward.
+// How much the faces point away from the axis of revolution (FluxoDaFace),
+// summed in the list's order. Positive when an open surface faces outward.
 double FluxoRadial(const std::vector<TPosicao>& P, const std::vector<TTriangulo>& T, TEixo Eixo)
 {
     long double soma = 0;
-    for (const TTriangulo& t : T) {
-        const TPosicao& a = P[static_cast<std::size_t>(t.V1)];
-        const TPosicao& b = P[static_cast<std::size_t>(t.V2)];
-        const TPosicao& c = P[static_cast<std::size_t>(t.V3)];
-        const double ux = double { b.x } - a.x, uy = double { b.y } - a.y, uz = double { b.z } - a.z;
-        const double wx = double { c.x } - a.x, wy = double { c.y } - a.y, wz = double { c.z } - a.z;
-        const double nx = uy * wz - uz * wy, ny = uz * wx - ux * wz, nz = ux * wy - uy * wx;
-        const double rx = double { a.x } + b.x + c.x;
-        soma += Eixo == TEixo::Z ? rx * nx + (double { a.y } + b.y + c.y) * ny
-                                 : rx * nx + (double { a.z } + b.z + c.z) * nz;
-    }
+    for (const TTriangulo& t : T)
+        soma += FluxoDaFace(P[static_cast<std::size_t>(t.V1)], P[static_cast<std::size_t>(t.V2)],
+            P[static_cast<std::size_t>(t.V3)], Eixo);
     return static_cast<double>(soma);
 }
 
@@ -135,34 +66,6 @@ void InverteTodos(std::vector<TTriangulo>& T)
 {
     for (TTriangulo& t : T)
         std::swap(t.V1, t.V3);
-}
-
-// For each profile point, the point standing for its vertex: itself, or with
-// a weld the first point with the same coordinates.
-template <typename TPontoDoPerfil>
-std::vector<int32_t> Representantes(std::span<const TPontoDoPerfil> Perfil, bool Solda)
-{
-    std::vector<int32_t> r(Perfil.size());
-    if (!Solda) {
-        std::iota(r.begin(), r.end(), 0);
-        return r;
-    }
-    std::vector<TVertice> pontos;
-    pontos.reserve(Perfil.size());
-    for (const TPontoDoPerfil& p : Perfil)
-        pontos.push_back({ double(p.X), double(p.Y), 0 });
-    std::vector<int32_t> classe;
-    NumeraIguais(std::span<const TVertice>(pontos), classe);
-    // Classes are numbered in the order they first appear: class c's first
-    // point is where the count reached c.
-    std::vector<int32_t> primeiro;
-    for (std::size_t i = 0; i < Perfil.size(); ++i) {
-        const auto c = static_cast<std::size_t>(classe[i]);
-        if (c == primeiro.size())
-            primeiro.push_back(static_cast<int32_t>(i));
-        r[i] = primeiro[c];
-    }
-    return r;
 }
 
 // Where the profile turns sharply enough to keep a crease in the smooth

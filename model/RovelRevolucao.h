@@ -45,6 +45,8 @@ struct TOpcoesMalha {
     double Angulo = 360;
     double Espessura = 0;
     bool InverteLado = false;
+
+    bool operator==(const TOpcoesMalha&) const = default;
 };
 
 struct TRevolucaoModelada;

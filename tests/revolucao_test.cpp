@@ -7,6 +7,11 @@
 // coordinates.
 #include "RovelMalha.h"
 #include "RovelRevolucao.h"
+#include "RovelVeredito.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +20,8 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -440,6 +447,192 @@ TEST(PerfilAutointersectante, DecimalShapes)
     };
     for (const auto& c : casos)
         EXPECT_EQ(PerfilAutointersectante(c.perfil), c.cruza) << c.nome;
+}
+
+// ---- The check read off the profile, against the check over the mesh -----
+
+// The binary STL EscreveMalha writes for Malha, or EscreveStlDoPerfil for
+// the same profile, as bytes.
+class TStl {
+public:
+    QByteArray DaMalha(const TMalhaArquivo& Malha)
+    {
+        return Grava([&](TEscritor& E) { EscreveMalha(E, TFormatoMalha::Stl, Malha); });
+    }
+    QByteArray DoPerfil(const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes,
+        const TVeredito& Veredito)
+    {
+        return Grava([&](TEscritor& E) { EscreveStlDoPerfil(E, Perfil, Copias, Opcoes, Veredito); });
+    }
+
+private:
+    template <typename TFuncao> QByteArray Grava(TFuncao&& Escreve)
+    {
+        const QString nome = pasta.filePath(QStringLiteral("s.stl"));
+        TEscritor e(nome);
+        Escreve(e);
+        e.Conclui();
+        QFile f(nome);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    // In memory where the system has it: the writer syncs every file it
+    // concludes, and these are thousands.
+    QTemporaryDir pasta { QDir(QStringLiteral("/dev/shm")).exists()
+            ? QStringLiteral("/dev/shm/rovel_XXXXXX")
+            : QDir::tempPath() + QStringLiteral("/rovel_XXXXXX") };
+};
+
+std::string Descreve(const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+{
+    std::ostringstream s;
+    s.precision(17);
+    for (const TPontoMm& p : Perfil)
+        s << "(" << p.X << ", " << p.Y << ") ";
+    s << Copias << " copies, inverte " << Opcoes.Inverte << ", eixo " << (Opcoes.Eixo == TEixo::Z ? "z" : "y")
+      << ", escala " << Opcoes.Escala;
+    return s.str();
+}
+
+// Compares the rule with the mesh for one profile: the same check line, the
+// same volume to the bit, the same STL bytes (ComStl). False when the rule
+// did not answer.
+bool ConfereVeredito(
+    TStl& Stl, const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes, bool ComStl)
+{
+    const auto veredito = VereditoDoPerfil(Perfil, Copias, Opcoes);
+    if (!veredito)
+        return false;
+    const auto malha = TMalhaArquivo::Gera(Perfil, Copias, Opcoes);
+    EXPECT_TRUE(malha.has_value()) << Descreve(Perfil, Copias, Opcoes);
+    if (!malha)
+        return true;
+    const TVerificacao esperada = VerificaMalha(*malha);
+    const TVerificacao& v = veredito->Verificacao;
+    EXPECT_EQ(v.Texto().toStdString(), esperada.Texto().toStdString()) << Descreve(Perfil, Copias, Opcoes);
+    EXPECT_EQ(std::bit_cast<uint64_t>(v.Volume), std::bit_cast<uint64_t>(esperada.Volume))
+        << Descreve(Perfil, Copias, Opcoes);
+    EXPECT_EQ(v.Autointersectante, esperada.Autointersectante) << Descreve(Perfil, Copias, Opcoes);
+    if (ComStl && !malha->Triangulos().empty()) {
+        EXPECT_EQ(Stl.DoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.DaMalha(*malha))
+            << Descreve(Perfil, Copias, Opcoes);
+    }
+    return true;
+}
+
+// Every profile of the tables above (closed, open, pinched, crossing itself
+// or the axis, repeated points, runs along the axis, one point, extreme
+// coordinates), whole and in decimals, at 3, 4, 7 and 36 copies, with each
+// option the rule follows.
+TEST(VereditoDoPerfil, TablesGiveTheMeshCheckLineAndStl)
+{
+    std::vector<TPerfil> perfis;
+    for (const TCaso& c : Casos)
+        perfis.push_back(c.perfil);
+    for (const TCasoPlano& c : CasosPlano)
+        perfis.push_back(c.perfil);
+    TStl stl;
+    int respondidos = 0, casos = 0;
+    for (const TPerfil& perfil : perfis)
+        for (const std::vector<TPontoMm>& mm :
+            { EmMm(perfil), EmMm(perfil, 0.125, 0.0625), EmMm(perfil, -0.3) })
+            for (const int32_t copias : { 3, 4, 7, 36 })
+                for (const bool inverte : { false, true }) {
+                    TOpcoesMalha opcoes;
+                    opcoes.Solda = true;
+                    opcoes.Inverte = inverte;
+                    opcoes.Eixo = copias == 7 ? TEixo::Y : TEixo::Z;
+                    opcoes.Escala = copias == 4 ? 0.001 : 1;
+                    ++casos;
+                    respondidos += ConfereVeredito(stl, mm, copias, opcoes, true);
+                }
+    // The rule leaves out profiles on both sides of the axis and the extreme
+    // coordinates' few, nothing else here.
+    EXPECT_GE(respondidos, casos * 3 / 4);
+}
+
+// Random profiles made to meet themselves: few distinct coordinates, so
+// that points repeat, lie on the axis, segments fold back, cross and run
+// along the axis; whole millimetres and decimals, now and then a point a
+// hair from another or beyond the axis.
+TEST(VereditoDoPerfil, RandomProfilesGiveTheMeshCheckLine)
+{
+    std::mt19937 gerador(20261217);
+    auto sorteio = [&gerador](int N) { return std::uniform_int_distribution<int>(0, N - 1)(gerador); };
+    TStl stl;
+    int respondidos = 0;
+    constexpr int Casos = 3000;
+    for (int caso = 0; caso < Casos; ++caso) {
+        const bool decimal = caso % 2 == 1;
+        std::vector<TPontoMm> perfil;
+        const int n = 1 + sorteio(9);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && sorteio(6) == 0) {
+                perfil.push_back(perfil[static_cast<std::size_t>(sorteio(i))]);
+                continue;
+            }
+            constexpr double Raios[] = { 0, 0, 1, 2, 3, 5, 10 };
+            double x = Raios[sorteio(7)], y = sorteio(7) - 3;
+            if (decimal) {
+                x = x == 0 ? 0 : x * 0.75 + sorteio(100) / 64.0;
+                y = y * 1.5 + sorteio(4) * 0.1;
+            }
+            perfil.push_back({ x, y });
+        }
+        if (sorteio(10) == 0)
+            for (TPontoMm& p : perfil)
+                p.X = -p.X;
+        if (sorteio(20) == 0)
+            perfil[static_cast<std::size_t>(sorteio(n))].X = -1.5;
+        if (decimal && n > 1 && sorteio(10) == 0)
+            perfil[1] = { perfil[0].X * (1 + 1e-9), perfil[0].Y };
+        constexpr int32_t Copias[] = { 3, 4, 5, 6, 7, 12, 36 };
+        TOpcoesMalha opcoes;
+        opcoes.Solda = true;
+        opcoes.Inverte = sorteio(2) == 1;
+        opcoes.Eixo = sorteio(2) == 1 ? TEixo::Y : TEixo::Z;
+        constexpr double Escalas[] = { 1, 0.001, 25.4 };
+        opcoes.Escala = Escalas[sorteio(3)];
+        respondidos += ConfereVeredito(stl, perfil, Copias[sorteio(7)], opcoes, caso % 4 == 0);
+    }
+    EXPECT_GE(respondidos, Casos * 3 / 4);
+}
+
+// Where the rule cannot vouch for the mesh it does not answer: no weld,
+// points on both sides of the axis, two copies, or two points that floats
+// could join.
+TEST(VereditoDoPerfil, LeavesToTheMeshWhatItCannotVouchFor)
+{
+    TOpcoesMalha soldada;
+    soldada.Solda = true;
+    const std::vector<TPontoMm> vaso = EmMm(Vaso);
+    EXPECT_TRUE(VereditoDoPerfil(vaso, 36, soldada));
+    EXPECT_FALSE(VereditoDoPerfil(vaso, 36, {}));
+    EXPECT_FALSE(VereditoDoPerfil(vaso, 2, soldada));
+    EXPECT_FALSE(VereditoDoPerfil(vaso, (1 << 20) + 1, soldada));
+    EXPECT_FALSE(VereditoDoPerfil(std::vector<TPontoMm> { { 0, 10 }, { 5, 0 }, { -5, -5 } }, 36, soldada));
+    EXPECT_FALSE(VereditoDoPerfil(
+        std::vector<TPontoMm> { { 0, 10 }, { 5, 0 }, { 5 + 1e-9, 0 }, { 0, -5 } }, 36, soldada));
+    EXPECT_FALSE(
+        VereditoDoPerfil(std::vector<TPontoMm> { { 0, 10 }, { 1e-120, 0 }, { 0, -5 } }, 36, soldada));
+    EXPECT_FALSE(VereditoDoPerfil(std::vector<TPontoMm> { { 0, 10 }, { std::nan(""), 0 } }, 36, soldada));
+}
+
+// Large profiles go out in many pieces of copies, on two threads: an odd and
+// an even number of pieces, pieces of one copy and of several, give the
+// bytes of the whole mesh.
+TEST(VereditoDoPerfil, StlInPiecesIsTheWholeMeshsStl)
+{
+    TStl stl;
+    for (const auto& [pontos, copias] :
+        { std::pair { 3000, 7 }, std::pair { 20000, 5 }, std::pair { 20000, 4 } }) {
+        std::vector<TPontoMm> perfil = { { 0, 0 } };
+        for (int i = 0; i < pontos - 2; ++i)
+            perfil.push_back({ 40 + 10 * std::sin(i / 17.0), i * 0.01 });
+        perfil.push_back({ 0, perfil.back().Y });
+        TOpcoesMalha opcoes;
+        opcoes.Solda = true;
+        EXPECT_TRUE(ConfereVeredito(stl, perfil, copias, opcoes, true)) << pontos << " x " << copias;
+    }
 }
 
 // A coordinate that is not finite makes no mesh, and no surface that could

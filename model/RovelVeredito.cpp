@@ -1,0 +1,389 @@
+// SPDX-License-Identifier: MIT
+// The check read off the profile, and the STL written from it.
+//
+// TMalhaArquivo::Gera joins copy J to copy B = J + 1 with two triangles for
+// each band I (points I and I + 1): (I, J), (I, B), (I + 1, J) and (I, B),
+// (I + 1, B), (I + 1, J). Welded, a triangle is dropped when two of its
+// corners are one vertex: the first when point I lies on the axis or equals
+// point I + 1, the second when point I + 1 lies on the axis or equals point
+// I. Nothing else drops one where the rule answers: its bounds keep distinct
+// points apart in double and in float at every copy, and three corners in a
+// line need two copies facing each other across the axis, which three or
+// more copies never have.
+#include "RovelVeredito.h"
+
+#include "RovelGiro.h"
+#include "RovelMedidas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <future>
+#include <limits>
+#include <numeric>
+#include <tuple>
+#include <vector>
+
+namespace RovelUnit {
+
+using namespace Giro;
+
+namespace {
+
+// Beyond this many copies, floats might not keep neighbouring copies of a
+// point apart (a step of 2π/2^20 moves a point by 6·10^-6 of its radius,
+// a hundred times a float's rounding).
+constexpr int32_t MaxCopiasVeredito = 1 << 20;
+// Products of coordinates and of their differences stay far from double's
+// underflow and overflow within these.
+constexpr double MinCoordenada = 1e-100, MaxCoordenada = 1e100;
+// Two points at the same height in the file whose distances from the axis
+// differ by less than this fraction might meet in float at some copy.
+constexpr double FolgaRaio = 1e-6;
+
+// The profile turned, copy by copy, with the triangles the weld keeps.
+class TRevolucao {
+public:
+    TRevolucao(std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+        : perfil(Perfil)
+        , opcoes(Opcoes)
+        , giros(Giros(Copias))
+        , repr(Representantes(Perfil, true))
+    {
+        const std::size_t n = Perfil.size();
+        for (std::size_t i = 0; i + 1 < n; ++i) {
+            const bool distintos = repr[i] != repr[i + 1];
+            primeiro.push_back(distintos && Perfil[i].X != 0);
+            segundo.push_back(distintos && Perfil[i + 1].X != 0);
+        }
+        usado.assign(n, false);
+        for (std::size_t i = 0; i + 1 < n; ++i)
+            if (primeiro[i] || segundo[i])
+                usado[static_cast<std::size_t>(repr[i])] = usado[static_cast<std::size_t>(repr[i + 1])]
+                    = true;
+    }
+
+    int32_t Copias() const { return static_cast<int32_t>(giros.size()); }
+    const std::vector<int32_t>& Repr() const { return repr; }
+    bool Primeiro(std::size_t I) const { return primeiro[I]; }
+    bool Segundo(std::size_t I) const { return segundo[I]; }
+    // Point I's vertex is a corner of some triangle.
+    bool Usado(std::size_t I) const { return usado[static_cast<std::size_t>(repr[I])]; }
+
+    int64_t TriangulosPorCopia() const
+    {
+        return std::count(primeiro.begin(), primeiro.end(), true)
+            + std::count(segundo.begin(), segundo.end(), true);
+    }
+
+    // The file's positions of every profile point in copy J.
+    void Linha(int32_t J, std::vector<TPosicao>& L) const
+    {
+        L.resize(perfil.size());
+        const TGiro& g = giros[static_cast<std::size_t>(J)];
+        for (std::size_t i = 0; i < perfil.size(); ++i)
+            L[i] = NaArquivo(Gira(perfil[i], g), opcoes);
+    }
+
+    // Calls F(A, B, C) for the triangles joining copy L to the next, P, in
+    // the generation's order and winding.
+    template <typename TFuncao>
+    void Triangulos(const std::vector<TPosicao>& L, const std::vector<TPosicao>& P, TFuncao&& F) const
+    {
+        for (std::size_t i = 0; i < primeiro.size(); ++i) {
+            if (primeiro[i])
+                F(L[i], P[i], L[i + 1]);
+            if (segundo[i])
+                F(P[i], P[i + 1], L[i + 1]);
+        }
+    }
+
+    // Calls F(J, L, P) for the copies J from De up to, not including, Ate,
+    // with their positions and the next copy's.
+    template <typename TFuncao> void Percorre(int32_t De, int32_t Ate, TFuncao&& F) const
+    {
+        std::vector<TPosicao> linha, proxima;
+        Linha(De, linha);
+        for (int32_t j = De; j < Ate; ++j) {
+            Linha(j + 1 == Copias() ? 0 : j + 1, proxima);
+            F(j, linha, proxima);
+            std::swap(linha, proxima);
+        }
+    }
+
+private:
+    std::span<const TPontoMm> perfil;
+    const TOpcoesMalha& opcoes;
+    std::vector<TGiro> giros;
+    std::vector<int32_t> repr;
+    // Band I keeps its first or second triangle of each quad.
+    std::vector<bool> primeiro, segundo;
+    // By the point standing for each vertex (repr).
+    std::vector<bool> usado;
+};
+
+bool CoordenadaNoAlcance(double C)
+{
+    const double a = std::abs(C);
+    return a == 0 || (a >= MinCoordenada && a <= MaxCoordenada);
+}
+
+// Distinct profile points stay distinct vertices in the file: any two at the
+// same float height lie apart from the axis by more than FolgaRaio.
+bool PontosSeparados(std::span<const TPontoMm> Perfil, const std::vector<int32_t>& Repr, double Escala)
+{
+    struct TChave {
+        float Altura;
+        double Raio;
+    };
+    std::vector<TChave> chaves;
+    for (std::size_t i = 0; i < Perfil.size(); ++i)
+        if (Repr[i] == static_cast<int32_t>(i))
+            chaves.push_back({ static_cast<float>(Perfil[i].Y * Escala) + 0.0f, std::abs(Perfil[i].X) });
+    std::sort(chaves.begin(), chaves.end(), [](const TChave& A, const TChave& B) {
+        return A.Altura != B.Altura ? A.Altura < B.Altura : A.Raio < B.Raio;
+    });
+    for (std::size_t k = 1; k < chaves.size(); ++k)
+        if (chaves[k].Altura == chaves[k - 1].Altura
+            && chaves[k].Raio - chaves[k - 1].Raio < FolgaRaio * chaves[k].Raio)
+            return false;
+    return true;
+}
+
+// Options the rule knows: any other set away from its default (one added to
+// generation later) changes the mesh in ways the rule does not follow.
+bool SoOpcoesConhecidas(const TOpcoesMalha& Opcoes)
+{
+    TOpcoesMalha resto = Opcoes;
+    const TOpcoesMalha padrao;
+    resto.Solda = padrao.Solda;
+    resto.Inverte = padrao.Inverte;
+    resto.Eixo = padrao.Eixo;
+    resto.Escala = padrao.Escala;
+    resto.Suave = padrao.Suave;
+    return resto == padrao;
+}
+
+bool RegraResponde(std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+{
+    if (!SoOpcoesConhecidas(Opcoes))
+        return false;
+    const auto n = static_cast<int64_t>(Perfil.size());
+    constexpr int64_t Max = std::numeric_limits<int32_t>::max();
+    if (!Opcoes.Solda || Copias < 3 || Copias > MaxCopiasVeredito || n * Copias > Max
+        || 2 * std::max<int64_t>(n - 1, 0) * Copias > Max || !PerfilFinito(Perfil))
+        return false;
+    const bool direita = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoMm& P) { return P.X > 0; });
+    const bool esquerda
+        = std::any_of(Perfil.begin(), Perfil.end(), [](const TPontoMm& P) { return P.X < 0; });
+    return !(direita && esquerda) && std::all_of(Perfil.begin(), Perfil.end(), [](const TPontoMm& P) {
+        return CoordenadaNoAlcance(P.X) && CoordenadaNoAlcance(P.Y);
+    });
+}
+
+// Disjoint sets of profile points.
+class TGrupos {
+public:
+    explicit TGrupos(std::size_t N)
+        : pai(N)
+    {
+        std::iota(pai.begin(), pai.end(), std::size_t { 0 });
+    }
+    std::size_t Raiz(std::size_t X)
+    {
+        while (pai[X] != X)
+            X = pai[X] = pai[pai[X]];
+        return X;
+    }
+    void Une(std::size_t A, std::size_t B) { pai[Raiz(A)] = Raiz(B); }
+
+private:
+    std::vector<std::size_t> pai;
+};
+
+// The counts of the check from the profile's graph: its nodes the welded
+// points some triangle uses, its edges the bands that make triangles.
+//
+// A point off the axis is a ring of C vertices and C ring edges; each band
+// at it adds one face to each ring edge, running one way where the band
+// starts and the other where it ends. One band: a boundary; one starting and
+// one ending: an inner edge; anything else non-manifold. Its vertices are
+// never pinched: every band's faces there span the two ring edges.
+//
+// A pair of points joined by M bands has C edges along the copies (from
+// each band one face each way: non-manifold when M > 1) and, when neither
+// lies on the axis, C diagonals for each direction the bands run (two faces
+// from each band that way: non-manifold when more than one).
+//
+// A point on the axis is one vertex, whose faces fall into one fan for each
+// point it is joined to. Components: the points off the axis joined by bands
+// off the axis (two bands meeting only on the axis share no edge).
+void ContaTopologia(const TRevolucao& R, std::span<const TPontoMm> Perfil, TVerificacao& V)
+{
+    const int64_t c = R.Copias();
+    const std::vector<int32_t>& repr = R.Repr();
+    const std::size_t n = Perfil.size();
+    auto eixo = [&](std::size_t P) { return Perfil[P].X == 0; };
+
+    std::vector<int32_t> saem(n, 0), chegam(n, 0);
+    struct TLigacao {
+        std::size_t Menor, Maior;
+        bool Crescente;
+    };
+    std::vector<TLigacao> ligacoes;
+    TGrupos grupos(n);
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        if (!R.Primeiro(i) && !R.Segundo(i))
+            continue;
+        const auto a = static_cast<std::size_t>(repr[i]), b = static_cast<std::size_t>(repr[i + 1]);
+        ++saem[a];
+        ++chegam[b];
+        ligacoes.push_back({ std::min(a, b), std::max(a, b), a < b });
+        V.NumTriangulos += (R.Primeiro(i) + R.Segundo(i)) * c;
+        if (!eixo(a) && !eixo(b))
+            grupos.Une(a, b);
+    }
+
+    for (std::size_t p = 0; p < n; ++p) {
+        if (!R.Usado(p) || repr[p] != static_cast<int32_t>(p))
+            continue;
+        if (eixo(p)) {
+            ++V.NumVertices;
+            continue;
+        }
+        V.NumVertices += c;
+        V.NumArestas += c;
+        const int32_t faces = saem[p] + chegam[p];
+        if (faces == 1)
+            V.ArestasBorda += c;
+        else if (faces > 2 || saem[p] != 1)
+            V.ArestasNaoManifold += c;
+        V.Componentes += grupos.Raiz(p) == p;
+    }
+
+    std::sort(ligacoes.begin(), ligacoes.end(), [](const TLigacao& A, const TLigacao& B) {
+        return std::tie(A.Menor, A.Maior) < std::tie(B.Menor, B.Maior);
+    });
+    std::vector<int32_t> leques(n, 0);
+    for (std::size_t k = 0; k < ligacoes.size();) {
+        const TLigacao& l = ligacoes[k];
+        int64_t crescentes = 0, decrescentes = 0;
+        for (; k < ligacoes.size() && ligacoes[k].Menor == l.Menor && ligacoes[k].Maior == l.Maior; ++k)
+            (ligacoes[k].Crescente ? crescentes : decrescentes) += 1;
+        V.NumArestas += c;
+        V.ArestasNaoManifold += crescentes + decrescentes > 1 ? c : 0;
+        if (eixo(l.Menor) || eixo(l.Maior)) {
+            ++leques[eixo(l.Menor) ? l.Menor : l.Maior];
+            continue;
+        }
+        for (const int64_t m : { crescentes, decrescentes }) {
+            V.NumArestas += m > 0 ? c : 0;
+            V.ArestasNaoManifold += m > 1 ? c : 0;
+        }
+    }
+    V.VerticesNaoManifold = std::count_if(leques.begin(), leques.end(), [](int32_t L) { return L > 1; });
+}
+
+// Volume, radial flux and box over the floats of the file, in the
+// generation's order, as TMalhaArquivo::Gera and VerificaMalha sum them.
+void MedeGeometria(
+    const TRevolucao& R, std::span<const TPontoMm> Perfil, const TOpcoesMalha& Opcoes, TVeredito& Veredito)
+{
+    long double volume = 0, fluxo = 0;
+    std::optional<TCaixa> caixa;
+    auto inclui = [&caixa](const TPosicao& P) {
+        if (!caixa)
+            caixa = TCaixa { P, P };
+        caixa->Inclui(P);
+    };
+    R.Percorre(0, R.Copias(), [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
+        for (std::size_t i = 0; i < L.size(); ++i)
+            if (R.Usado(i))
+                inclui(L[i]);
+        R.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
+            volume += SeisVolumes(A, B, C);
+            fluxo += FluxoDaFace(A, B, C, Opcoes.Eixo);
+        });
+    });
+    TVerificacao& v = Veredito.Verificacao;
+    v.Volume = static_cast<double>(volume / 6);
+    v.Caixa = caixa.value_or(TCaixa {});
+    // A closed solid points out of itself; an open surface away from the
+    // axis (as Gera turns them).
+    Veredito.Vira = PerfilFechado(Perfil) ? v.Volume < 0 : static_cast<double>(fluxo) < 0;
+    if (Veredito.Vira)
+        v.Volume = -v.Volume;
+    if (Opcoes.Inverte) {
+        Veredito.Vira = !Veredito.Vira;
+        v.Volume = -v.Volume;
+    }
+}
+
+// Room for about this much STL at a time, for each thread.
+constexpr std::size_t BytesPorPedaco = std::size_t { 1 } << 20;
+
+} // namespace
+
+std::optional<TVeredito> VereditoDoPerfil(
+    std::span<const TPontoMm> Perfil, int32_t Copias, const TOpcoesMalha& Opcoes)
+{
+    if (!RegraResponde(Perfil, Copias, Opcoes))
+        return std::nullopt;
+    const TRevolucao r(Perfil, Copias, Opcoes);
+    if (!PontosSeparados(Perfil, r.Repr(), Opcoes.Escala))
+        return std::nullopt;
+    TVeredito veredito;
+    ContaTopologia(r, Perfil, veredito.Verificacao);
+    MedeGeometria(r, Perfil, Opcoes, veredito);
+    veredito.Verificacao.Autointersectante = PerfilAutointersectante(Perfil);
+    return veredito;
+}
+
+void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito)
+{
+    Q_ASSERT(Veredito.Verificacao.NumTriangulos <= std::numeric_limits<uint32_t>::max());
+    EscreveCabecalhoStl(Escritor, static_cast<uint32_t>(Veredito.Verificacao.NumTriangulos));
+    const TRevolucao r(Perfil, Copias, Opcoes);
+    const std::size_t porCopia = static_cast<std::size_t>(r.TriangulosPorCopia()) * BytesFaceStl;
+    if (porCopia == 0)
+        return;
+    const int32_t copiasPorPedaco
+        = static_cast<int32_t>(std::clamp<std::size_t>(BytesPorPedaco / porCopia, 1, std::size_t(Copias)));
+    const int32_t pedacos = (Copias + copiasPorPedaco - 1) / copiasPorPedaco;
+    const std::size_t tamanho = porCopia * static_cast<std::size_t>(copiasPorPedaco);
+
+    // Piece K: the copies from K × copiasPorPedaco on, formatted into Destino.
+    const bool vira = Veredito.Vira;
+    auto formata = [&r, copiasPorPedaco, Copias, vira](int32_t K, std::vector<char>& Destino) {
+        char* p = Destino.data();
+        const int32_t de = K * copiasPorPedaco, ate = std::min(Copias, de + copiasPorPedaco);
+        r.Percorre(de, ate, [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
+            r.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
+                p = vira ? PoeFaceStl(p, C, B, A) : PoeFaceStl(p, A, B, C);
+            });
+        });
+        return static_cast<std::size_t>(p - Destino.data());
+    };
+
+    // This thread formats and writes the even pieces; the other formats the
+    // odd ones a round ahead, into two buffers in turn, so it is never
+    // waiting for the write of the piece before.
+    std::vector<char> meu(tamanho);
+    std::vector<char> dele[2] = { std::vector<char>(tamanho), std::vector<char>(tamanho) };
+    std::future<std::size_t> outro;
+    auto lanca = [&](int32_t K) {
+        if (K < pedacos)
+            outro = std::async(std::launch::async, formata, K, std::ref(dele[(K / 2) % 2]));
+    };
+    lanca(1);
+    for (int32_t k = 0; k < pedacos; k += 2) {
+        Escritor.Dados(meu.data(), formata(k, meu));
+        if (k + 1 < pedacos) {
+            const std::size_t n = outro.get();
+            lanca(k + 3);
+            Escritor.Dados(dele[(k / 2) % 2].data(), n);
+        }
+    }
+}
+
+} // namespace RovelUnit
