@@ -66,9 +66,44 @@ TPainelModelagem::TPainelModelagem(QWidget* Pai)
     RotuloPontos = Nomeia(new QLabel(this), "RotuloPontos");
     RotuloPontos->setWordWrap(true);
 
+    Angulo = Nomeia(new QDoubleSpinBox(this), "Angulo");
+    Angulo->setDecimals(1);
+    Angulo->setRange(1, 360);
+    Angulo->setValue(360);
+    Angulo->setSuffix(QStringLiteral("°"));
+    Angulo->setToolTip(
+        QStringLiteral("Quanto o perfil gira; abaixo de 360°, um perfil fechado ganha tampas"));
+    Espessura = Nomeia(new QDoubleSpinBox(this), "Espessura");
+    Espessura->setDecimals(2);
+    Espessura->setRange(0, 100);
+    Espessura->setSingleStep(0.5);
+    Espessura->setSuffix(QStringLiteral(" mm"));
+    Espessura->setToolTip(QStringLiteral("Dá parede a um perfil aberto (0: sem parede)"));
+    InverteLado = Nomeia(new QCheckBox(QStringLiteral("Parede do outro lado"), this), "InverteLado");
+    Material = Nomeia(new QComboBox(this), "Material");
+    for (const TMaterial& m : Materiais)
+        Material->addItem(QString::fromUtf8(m.Nome), m.Densidade);
+    Densidade = Nomeia(new QDoubleSpinBox(this), "Densidade");
+    Densidade->setDecimals(2);
+    Densidade->setRange(0.01, 30);
+    Densidade->setValue(Materiais[0].Densidade);
+    Densidade->setSuffix(QStringLiteral(" g/cm³"));
+    connect(Material, &QComboBox::currentIndexChanged, this, [this](int Indice) {
+        if (const double d = Material->itemData(Indice).toDouble(); d > 0)
+            Densidade->setValue(d);
+    });
+    RotuloFatos = Nomeia(new QLabel(this), "RotuloFatos");
+    RotuloFatos->setWordWrap(true);
+    RotuloFatos->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* formulario = new QFormLayout;
     formulario->addRow(QStringLiteral("Grade:"), PassoGrade);
     formulario->addRow(QStringLiteral("Tolerância:"), Tolerancia);
+    formulario->addRow(QStringLiteral("Ângulo:"), Angulo);
+    formulario->addRow(QStringLiteral("Parede:"), Espessura);
+    formulario->addRow(InverteLado);
+    formulario->addRow(QStringLiteral("Material:"), Material);
+    formulario->addRow(QStringLiteral("Densidade:"), Densidade);
 
     auto* dica = new QLabel(QStringLiteral("Roda: zoom · botão do meio: arrastar a vista · "
                                            "Shift+arrastar: mover ponto · Ctrl+clique: apagar · "
@@ -88,6 +123,7 @@ TPainelModelagem::TPainelModelagem(QWidget* Pai)
     coluna->addWidget(Enquadrar);
     coluna->addWidget(RotuloZoom);
     coluna->addWidget(RotuloPontos);
+    coluna->addWidget(RotuloFatos);
     coluna->addStretch(1);
     coluna->addWidget(dica);
 }
@@ -101,4 +137,10 @@ void TPainelModelagem::DefineIndicePasso(int Indice)
 {
     if (Indice >= 0 && Indice < PassoGrade->count())
         PassoGrade->setCurrentIndex(Indice);
+}
+
+void TPainelModelagem::DefineMaterial(const QString& Nome)
+{
+    const int i = Material->findText(Nome, Qt::MatchFixedString);
+    Material->setCurrentIndex(i >= 0 ? i : Material->count() - 1);
 }

@@ -35,6 +35,26 @@ public:
     QLabel* RotuloPontos;
     QToolButton* Fechar;
 
+    // The solid: degrees of the turn, wall thickness (0: none) and its side.
+    QDoubleSpinBox* Angulo;
+    QDoubleSpinBox* Espessura;
+    QCheckBox* InverteLado;
+    // What it is made of: a material's density, or one typed.
+    QComboBox* Material;
+    QDoubleSpinBox* Densidade;
+    // The solid's size, volume, area, mass, triangles and the check's word.
+    QLabel* RotuloFatos;
+
+    // The materials offered, with their densities in g/cm³.
+    struct TMaterial {
+        const char* Nome;
+        double Densidade;
+    };
+    static constexpr TMaterial Materiais[] = { { "PLA", 1.24 }, { "PETG", 1.27 }, { "ABS", 1.04 },
+        { "ASA", 1.07 }, { "TPU", 1.21 }, { "Nylon", 1.14 }, { "Resina", 1.12 }, { "Outro", 0 } };
+    // Selects the material by name (an unknown one is "Outro").
+    void DefineMaterial(const QString& Nome);
+
     double Passo() const;
     // Index of the step in the list, for the settings; out-of-range ones are ignored.
     void DefineIndicePasso(int Indice);

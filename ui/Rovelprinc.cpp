@@ -34,6 +34,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -43,6 +44,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
 #include <QUrl>
@@ -313,6 +315,16 @@ void TForm1::LigaEventos()
     connect(Modelagem->PassoGrade, &QComboBox::currentIndexChanged, this,
         [](int Indice) { GravaPreferencia(QStringLiteral("Modelagem/PassoGrade"), Indice); });
     connect(Pontos, &TStringGrid::PedeEdicao, this, Protegido(&TForm1::PontosEditaCelula));
+    connect(Modelagem->Angulo, &QDoubleSpinBox::valueChanged, this, Protegido(&TForm1::OpcoesSolidoChange));
+    connect(
+        Modelagem->Espessura, &QDoubleSpinBox::valueChanged, this, Protegido(&TForm1::OpcoesSolidoChange));
+    connect(Modelagem->InverteLado, &QCheckBox::toggled, this, Protegido(&TForm1::OpcoesSolidoChange));
+    temporizadorFatos = new QTimer(this);
+    temporizadorFatos->setSingleShot(true);
+    temporizadorFatos->setInterval(120);
+    connect(temporizadorFatos, &QTimer::timeout, this, Protegido(&TForm1::AtualizaFatos));
+    connect(
+        Modelagem->Densidade, &QDoubleSpinBox::valueChanged, temporizadorFatos, qOverload<>(&QTimer::start));
     connect(PontoSuave, &QAction::triggered, this, [this] {
         if (pontoDoMenu >= 0 && pontoDoMenu < Editor->NumPontos())
             Editor->AlternaSuave(pontoDoMenu);
@@ -934,10 +946,20 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
         return;
     const double passo = PassoDeCopias(n);
     try {
-        avisosSilenciados = !Avisa;
+        // With the panel the size is a note among the solid's facts, never a box.
+        avisosSilenciados = !Avisa || ModelagemAtiva();
         const std::vector<TPontoMm>& pontos = perfilRevolvido.Pontos;
-        Armazem.GeraSolido(pontos, static_cast<int32_t>(pontos.size()), passo);
+        QString motivo;
+        const bool feito = ModelagemAtiva()
+            ? GeraSolidoModelado(Armazem, pontos, OpcoesSolido(), &motivo)
+            : Armazem.GeraSolido(pontos, static_cast<int32_t>(pontos.size()), passo);
         avisosSilenciados = false;
+        if (!feito && !motivo.isEmpty()) {
+            // The solid stays as it was; the panel says why.
+            Modelagem->RotuloFatos->setText(motivo);
+            MostraStatus(motivo);
+            return;
+        }
     } catch (const std::bad_alloc&) {
         avisosSilenciados = false;
         MostraMensagem(TTipoMensagem::Erro, QStringLiteral("Memória insuficiente para gerar o sólido."));
@@ -957,6 +979,8 @@ void TForm1::GeraModelo(bool ReiniciaVista, bool Avisa)
     vista.DefineAnguloVisao(AnguloDeVisao->Value());
     MostraStatus(QStringLiteral("Desenhando..."));
     GL1->Invalidate();
+    if (ModelagemAtiva())
+        temporizadorFatos->start();
 }
 
 void TForm1::BtGeraFacesClick()
@@ -1307,8 +1331,19 @@ void TForm1::ExportarMalhaClick()
         opcoes.Inverte = escolha->Inverte;
         opcoes.Eixo = EixoPadrao(escolha->Formato);
         opcoes.Escala = EscalaPadrao(escolha->Formato);
-        const std::optional<TMalhaArquivo> malha
-            = TMalhaArquivo::Gera(std::span<const TPontoMm>(perfilRevolvido.Pontos), Perfis->Value(), opcoes);
+        if (ModelagemAtiva()) {
+            const TOpcoesSolido solido = OpcoesSolido();
+            opcoes.Angulo = solido.Angulo;
+            opcoes.Espessura = solido.Espessura;
+            opcoes.InverteLado = solido.InverteLado;
+        }
+        QString motivo;
+        const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(
+            std::span<const TPontoMm>(perfilRevolvido.Pontos), Perfis->Value(), opcoes, &motivo);
+        if (!motivo.isEmpty()) {
+            MostraMensagem(TTipoMensagem::Informacao, motivo);
+            return;
+        }
         if (!malha || malha->Triangulos().empty()) {
             MostraMensagem(TTipoMensagem::Informacao,
                 QStringLiteral(
@@ -1420,6 +1455,7 @@ void TForm1::AbreArquivoPerfil(const QString& Arquivo)
         toleranciaPerfil = desenhado.Tolerancia;
     }
     const int fora = Editor->AbreCurva(pontos);
+    AplicaOpcoesDoArquivo(desenhado);
     arquivoPerfil = QFileInfo(arquivo).absoluteFilePath();
     Editor->PilhaDesfazer()->setClean();
     LembraRecente(arquivoPerfil);
@@ -1553,9 +1589,17 @@ void TForm1::AlternaModelagem(bool Ativa)
     setMinimumSize(LarguraInicial + (Ativa ? largura : 0), AlturaInicial);
     Modelagem->setVisible(Ativa);
     Pontos->DefineEditavel(Ativa);
+    // The panel's copies go from 3 to 720; closing it brings back 4 to 36,
+    // and a count beyond them to the nearest.
+    Perfis->SetMinValue(Ativa ? 3 : 4);
+    Perfis->SetMaxValue(Ativa ? 720 : 36);
+    if (!Ativa && (Perfis->Value() < 4 || Perfis->Value() > 36))
+        Perfis->SetValue(std::clamp(Perfis->Value(), 4, 36));
     Pontos->SetDefaultColWidth(Ativa ? LarguraColunaPontos : 27);
     resize(alvo, height());
     PosicionaControles();
+    // The solid is made as the panel says (or as it always was).
+    RegeneraAposEdicao();
     if (Ativa) {
         vistaPerfil = TVistaPerfil::Inicial(Image1->size());
         Image1->DefinePintor([this](QPainter& Pintor) { PintaModelagem(Pintor); });
@@ -1603,7 +1647,15 @@ void TForm1::ToleranciaChange()
 TPerfilDesenhado TForm1::PerfilDesenhado() const
 {
     const auto n = static_cast<std::size_t>(Editor->NumPontos());
-    return { { Editor->Curva().begin(), Editor->Curva().begin() + n }, toleranciaPerfil };
+    TPerfilDesenhado perfil({ Editor->Curva().begin(), Editor->Curva().begin() + n }, toleranciaPerfil);
+    // The turn, the wall and the material are the panel's: kept in the file
+    // only while they make the solid.
+    perfil.Solido.Copias = Perfis->Value();
+    if (ModelagemAtiva()) {
+        perfil.Solido = OpcoesSolido();
+        perfil.Material = Modelagem->Material->currentText();
+    }
+    return perfil;
 }
 
 // The same flattening batch mode makes of a profile file, so the window and
@@ -1968,4 +2020,72 @@ void TForm1::MontaMenuRecentes()
             }
         });
     }
+}
+
+// ---- The solid the panel makes --------------------------------------------
+
+TOpcoesSolido TForm1::OpcoesSolido() const
+{
+    TOpcoesSolido opcoes;
+    opcoes.Copias = Perfis->Value();
+    opcoes.Angulo = Modelagem->Angulo->value();
+    opcoes.Espessura = Modelagem->Espessura->value();
+    opcoes.InverteLado = Modelagem->InverteLado->isChecked();
+    return opcoes;
+}
+
+void TForm1::OpcoesSolidoChange()
+{
+    if (ModelagemAtiva())
+        RegeneraAposEdicao();
+}
+
+// A file that says how its solid is made (copies, turn, wall, material) gets
+// those fields, the panel when the turn or the wall need it, and its solid.
+void TForm1::AplicaOpcoesDoArquivo(const TPerfilDesenhado& Desenhado)
+{
+    const TOpcoesSolido& s = Desenhado.Solido;
+    const TOpcoesSolido padrao;
+    const bool modelado = s.Angulo != padrao.Angulo || s.Espessura != padrao.Espessura
+        || s.InverteLado != padrao.InverteLado || !Desenhado.Material.isEmpty();
+    if (s.Copias == padrao.Copias && !modelado)
+        return;
+    if (modelado && !ModelagemAtiva())
+        AcaoModelagem->setChecked(true);
+    {
+        const QSignalBlocker b1(Modelagem->Angulo), b2(Modelagem->Espessura), b3(Modelagem->InverteLado);
+        Modelagem->Angulo->setValue(s.Angulo);
+        Modelagem->Espessura->setValue(s.Espessura);
+        Modelagem->InverteLado->setChecked(s.InverteLado);
+    }
+    if (!Desenhado.Material.isEmpty())
+        Modelagem->DefineMaterial(Desenhado.Material);
+    const QSignalBlocker bloqueio(Perfis);
+    Perfis->SetValue(s.Copias);
+    GeraModelo(true);
+}
+
+// Every figure in Portuguese with its unit; the mass from the panel's density.
+void TForm1::AtualizaFatos()
+{
+    if (!ModelagemAtiva())
+        return;
+    if (!Editor->Gerado()) {
+        Modelagem->RotuloFatos->setText(QStringLiteral("Clique em \"Gerar\" para ver as medidas do sólido."));
+        return;
+    }
+    const TFatosSolido fatos
+        = FatosDoSolido(Armazem, PerfilAutointersectante(std::span<const TPontoMm>(perfilRevolvido.Pontos)));
+    const QLocale local;
+    const auto numero = [&local](double V, int Casas) { return local.toString(V, 'f', Casas); };
+    const double cm3 = fatos.VolumeMm3 / 1000;
+    QString texto = QStringLiteral("Altura: %1 mm\nDiâmetro máximo: %2 mm\nVolume: %3 cm³ (%3 mL)\n"
+                                   "Área: %4 cm²\nMassa: %5 g\nTriângulos: %6\nSuperfície: %7")
+                        .arg(numero(fatos.Altura, 1), numero(fatos.DiametroMaximo, 1), numero(cm3, 2),
+                            numero(fatos.AreaMm2 / 100, 1), numero(cm3 * Modelagem->Densidade->value(), 1),
+                            local.toString(qlonglong(fatos.Triangulos)), fatos.Veredito);
+    // Past this the software view no longer turns smoothly on this kind of machine.
+    if (fatos.Triangulos > 2'000'000)
+        texto += QStringLiteral("\nSólido grande: a vista pode ficar lenta.");
+    Modelagem->RotuloFatos->setText(texto);
 }

@@ -20,6 +20,7 @@
 #include "EditorPerfil.h"
 #include "RovelArranjo.h"
 #include "RovelCurva.h"
+#include "RovelModelagem.h"
 #include "RovelPerfil.h"
 #include "RovelUnit.h"
 #include "VistaPerfil.h"
@@ -212,6 +213,10 @@ public:
     void EnquadrarClick();
     void CurvaSuaveClick(bool Suave);
     void ToleranciaChange();
+    // The panel's turn, wall or side changed: the solid follows.
+    void OpcoesSolidoChange();
+    // The solid the panel's fields and the copies field ask for.
+    RovelUnit::TOpcoesSolido OpcoesSolido() const;
     // The wheel on the drawing area (panel open): zooms about the pointer.
     void Image1Roda(int Graus, QPointF Lugar);
     // Starts typing into a cell of the points grid (panel open): X or Y of a
@@ -296,6 +301,9 @@ private:
     void MoveModelagem(QPoint Lugar);
     void MostraCoordMm(const RovelUnit::TPontoMm& P);
     void AtualizaRotulosModelagem();
+    // The panel's facts of the solid, shortly after it last changed.
+    void AtualizaFatos();
+    void AplicaOpcoesDoArquivo(const RovelUnit::TPerfilDesenhado& Desenhado);
     void AtualizaPerfilRevolvido();
     // The profile as a file keeps it: the points and the tolerance.
     RovelUnit::TPerfilDesenhado PerfilDesenhado() const;
@@ -335,6 +343,7 @@ private:
     TStringGrid* listagemDoMenu = nullptr;
 
     QString arquivoPerfil;
+    class QTimer* temporizadorFatos = nullptr;
     TVistaPerfil vistaPerfil;
     // Millimetres: how far the revolved polyline may stray from the curve;
     // the panel's field or the opened file's.
