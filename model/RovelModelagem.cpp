@@ -120,10 +120,12 @@ bool GeraSolidoModelado(
     if (!r)
         return false;
     const std::span<const TPontoMm> perfil(r->Perfil);
+    const double areaMinima = std::exchange(Solido.AreaDuplaMinima, 0.0);
     const bool gerado = perfil.size() <= std::size_t(std::numeric_limits<int32_t>::max())
         && (r->Parcial()
                 ? Solido.GeraSolidoParcial(perfil, r->Copias, r->Angulo, r->Tampa)
                 : Solido.GeraSolido(perfil, static_cast<int32_t>(perfil.size()), PassoDeCopias(r->Copias)));
+    Solido.AreaDuplaMinima = areaMinima;
     if (!gerado) {
         Diz(Motivo,
             QStringLiteral(

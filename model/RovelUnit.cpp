@@ -88,7 +88,8 @@ bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
     const double ny = uz * wx - ux * wz;
     const double nz = ux * wy - uy * wx;
     // The length of the cross product is twice the triangle's area.
-    return std::sqrt(nx * nx + ny * ny + nz * nz) >= 0.1;
+    const double dupla = std::sqrt(nx * nx + ny * ny + nz * nz);
+    return AreaDuplaMinima > 0 ? dupla >= AreaDuplaMinima : dupla > 0;
 }
 
 void TSolido::GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)

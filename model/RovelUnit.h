@@ -139,9 +139,15 @@ struct TSolido {
     void GeraVertices(std::span<const TPontoMm> Perfil, int32_t NumPontos, double Passo);
     void GeraTriangulos(int32_t NumPontos, double Passo);
 
-    // True when the triangle A, B, C has twice its area at least 0.1 (not
+    // True when the triangle A, B, C has twice its area at least AreaDuplaMinima (not
     // degenerate).
     bool TrianguloValido(int32_t A, int32_t B, int32_t C) const;
+    // Twice the area below which generation drops a triangle as degenerate:
+    // the program's rule is 0.1. At 0 only triangles with no area at all are
+    // dropped, as the mesh files drop them: the modelling panel's solids
+    // (GeraSolidoModelado) keep the thin faces many copies make near the
+    // axis, which the rule would drop, opening the surface there.
+    double AreaDuplaMinima = 0.1;
 
 private:
     template <typename TPonto>

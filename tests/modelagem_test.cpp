@@ -7,6 +7,7 @@
 #include "Formatacao.h"
 #include "JanelaDeTeste.h"
 #include "PainelModelagem.h"
+#include "RovelModelagem.h"
 #include "RovelPerfil.h"
 #include "TImagem.h"
 #include "TOGLView.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -55,6 +57,8 @@ private slots:
     void shiftDragMovesAPointInMillimetres();
     void profileFileKeepsWhatWasDrawnAndGivesTheSameSolid();
     void aSmoothVaseInFewClicksPrintsClosed();
+    void panelMakesTheSolidAndShowsItsFacts();
+    void fileWithSolidOptionsOpensItsSolid();
 
 private:
     void AbrePainel()
@@ -411,6 +415,59 @@ void ModelagemTest::aSmoothVaseInFewClicksPrintsClosed()
     QCOMPARE(mensagens.size(), 1);
     QVERIFY2(mensagens[0].texto.contains(QStringLiteral("fechada")), qPrintable(mensagens[0].texto));
     QVERIFY(!mensagens[0].texto.contains(QStringLiteral("Atenção")));
+}
+
+// Copies up to 720 with the panel (back within 4 to 36 without it), no size
+// box, a turn and a wall that close a cup drawn as one line, and the facts.
+void ModelagemTest::panelMakesTheSolidAndShowsItsFacts()
+{
+    AbrePainel();
+    for (QPoint p : { QPoint(3, 260), QPoint(60, 255), QPoint(70, 120), QPoint(80, 30) })
+        Clica(p);
+    form->Perfis->SetValue(500);
+    QCOMPARE(form->Perfis->Value(), 500);
+    form->BtGeraFaces->click();
+    QVERIFY(mensagens.isEmpty()); // past 900 vertices, yet no box
+    form->Modelagem->Espessura->setValue(2);
+    form->Modelagem->Angulo->setValue(270);
+    QTRY_VERIFY(form->Modelagem->RotuloFatos->text().contains(QStringLiteral("Superfície: fechada")));
+    QVERIFY(form->Modelagem->RotuloFatos->text().contains(QStringLiteral("Massa:")));
+    const TFatosSolido fatos = FatosDoSolido(form->Armazem);
+    QCOMPARE(fatos.Veredito, QStringLiteral("fechada"));
+    QVERIFY(fatos.VolumeMm3 > 0);
+
+    // Thicker than the cup is wide: refused, the solid kept, the reason shown.
+    const int32_t triangulos = form->Armazem.NumTriangulos;
+    form->Modelagem->Espessura->setValue(90);
+    QCOMPARE(form->Armazem.NumTriangulos, triangulos);
+    QVERIFY(!form->Modelagem->RotuloFatos->text().startsWith(QStringLiteral("Altura")));
+
+    form->AcaoModelagem->setChecked(false);
+    QCOMPARE(form->Perfis->Value(), 36);
+}
+
+// Saved with its turn, wall and copies, a profile opens with them, the panel
+// open, and its solid made.
+void ModelagemTest::fileWithSolidOptionsOpensItsSolid()
+{
+    QTemporaryDir pasta;
+    const QString arquivo = pasta.filePath(QStringLiteral("meio.rovel"));
+    form->EscolhePerfil = [&arquivo](bool) { return arquivo; };
+    AbrePainel();
+    for (QPoint p : { QPoint(3, 260), QPoint(60, 200), QPoint(60, 80), QPoint(3, 20) })
+        Clica(p);
+    form->Perfis->SetValue(48);
+    form->Modelagem->Angulo->setValue(180);
+    form->SalvarPerfilClick();
+    form->AcaoModelagem->setChecked(false);
+    form->BtLimpa->click();
+
+    form->AbrirPerfilClick();
+    QVERIFY(form->ModelagemAtiva());
+    QVERIFY(form->Editor->Gerado());
+    QCOMPARE(form->Perfis->Value(), 48);
+    QCOMPARE(form->Modelagem->Angulo->value(), 180.0);
+    QCOMPARE(FatosDoSolido(form->Armazem).Veredito, QStringLiteral("fechada"));
 }
 
 QTEST_MAIN(ModelagemTest)
