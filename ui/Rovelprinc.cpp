@@ -44,6 +44,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
+#include <QPointer>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
 #include <QUndoStack>
@@ -2065,7 +2067,9 @@ void TForm1::AplicaOpcoesDoArquivo(const TPerfilDesenhado& Desenhado)
     GeraModelo(true);
 }
 
-// Every figure in Portuguese with its unit; the mass from the panel's density.
+// The facts are worked out on a copy of the solid on another thread (the
+// surface check of a large solid takes tens of milliseconds), and shown if
+// the solid has not changed meanwhile.
 void TForm1::AtualizaFatos()
 {
     if (!ModelagemAtiva())
@@ -2074,18 +2078,39 @@ void TForm1::AtualizaFatos()
         Modelagem->RotuloFatos->setText(QStringLiteral("Clique em \"Gerar\" para ver as medidas do sólido."));
         return;
     }
-    const TFatosSolido fatos
-        = FatosDoSolido(Armazem, PerfilAutointersectante(std::span<const TPontoMm>(perfilRevolvido.Pontos)));
+    const bool autointersectante = PerfilAutointersectante(std::span<const TPontoMm>(perfilRevolvido.Pontos));
+    const uint64_t versao = Armazem.Versao;
+    QThreadPool::globalInstance()->start(
+        [copia = Armazem, autointersectante, versao, janela = QPointer<TForm1>(this)] {
+            std::optional<TFatosSolido> fatos;
+            try {
+                fatos = FatosDoSolido(copia, autointersectante);
+            } catch (const std::bad_alloc&) {
+                return; // no facts this time; the solid itself is whole
+            }
+            QMetaObject::invokeMethod(
+                qApp,
+                [janela, versao, fatos = *fatos] {
+                    if (janela && janela->Armazem.Versao == versao)
+                        janela->MostraFatos(fatos);
+                },
+                Qt::QueuedConnection);
+        });
+}
+
+// Every figure in Portuguese with its unit; the mass from the panel's density.
+void TForm1::MostraFatos(const TFatosSolido& Fatos)
+{
     const QLocale local;
     const auto numero = [&local](double V, int Casas) { return local.toString(V, 'f', Casas); };
-    const double cm3 = fatos.VolumeMm3 / 1000;
+    const double cm3 = Fatos.VolumeMm3 / 1000;
     QString texto = QStringLiteral("Altura: %1 mm\nDiâmetro máximo: %2 mm\nVolume: %3 cm³ (%3 mL)\n"
                                    "Área: %4 cm²\nMassa: %5 g\nTriângulos: %6\nSuperfície: %7")
-                        .arg(numero(fatos.Altura, 1), numero(fatos.DiametroMaximo, 1), numero(cm3, 2),
-                            numero(fatos.AreaMm2 / 100, 1), numero(cm3 * Modelagem->Densidade->value(), 1),
-                            local.toString(qlonglong(fatos.Triangulos)), fatos.Veredito);
+                        .arg(numero(Fatos.Altura, 1), numero(Fatos.DiametroMaximo, 1), numero(cm3, 2),
+                            numero(Fatos.AreaMm2 / 100, 1), numero(cm3 * Modelagem->Densidade->value(), 1),
+                            local.toString(qlonglong(Fatos.Triangulos)), Fatos.Veredito);
     // Past this the software view no longer turns smoothly on this kind of machine.
-    if (fatos.Triangulos > 2'000'000)
+    if (Fatos.Triangulos > 2'000'000)
         texto += QStringLiteral("\nSólido grande: a vista pode ficar lenta.");
     Modelagem->RotuloFatos->setText(texto);
 }

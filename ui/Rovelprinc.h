@@ -303,6 +303,7 @@ private:
     void AtualizaRotulosModelagem();
     // The panel's facts of the solid, shortly after it last changed.
     void AtualizaFatos();
+    void MostraFatos(const RovelUnit::TFatosSolido& Fatos);
     void AplicaOpcoesDoArquivo(const RovelUnit::TPerfilDesenhado& Desenhado);
     void AtualizaPerfilRevolvido();
     // The profile as a file keeps it: the points and the tolerance.
