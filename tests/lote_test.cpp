@@ -42,6 +42,32 @@ TEST_F(Lote, WeldedSphereChecksClosed)
     EXPECT_EQ(Le("esfera.stl").size(), 84 + 50 * 216);
 }
 
+// A capped partial turn and a shelled cup, each against the file it wrote
+// when it was checked closed in the slicers: any change to the caps, the
+// wall or the turn's copies shows here byte for byte.
+TEST_F(Lote, CappedAndShelledSolidsMatchTheirGoldenFiles)
+{
+    Grava("meio_vaso.txt", "0 100\n60 80\n70 0\n40 -80\n0 -100\n");
+    Grava("copo.txt", "0 -50\n40 -50\n45 50\n");
+    const struct {
+        QStringList Argumentos;
+        const char* Arquivo;
+    } casos[] = {
+        { { "--perfil", "meio_vaso.txt", "--perfis", "8", "--angulo", "180", "--saida", "meio_vaso_180.obj" },
+            "meio_vaso_180.obj" },
+        { { "--perfil", "copo.txt", "--perfis", "12", "--espessura", "2", "--saida", "copo_parede_2.obj" },
+            "copo_parede_2.obj" },
+    };
+    for (const auto& caso : casos) {
+        const TResultado r = Executa(caso.Argumentos);
+        EXPECT_EQ(r.codigo, 0) << r.erro.toStdString();
+        EXPECT_TRUE(r.saida.endsWith(", fechada\n")) << r.saida.toStdString();
+        QFile dourado(QStringLiteral(ROVEL_TEST_DATA "/") + caso.Arquivo);
+        ASSERT_TRUE(dourado.open(QIODevice::ReadOnly));
+        EXPECT_EQ(Le(caso.Arquivo), dourado.readAll()) << caso.Arquivo;
+    }
+}
+
 // The format comes from --formato, else from the extension of --saida; the
 // default name follows the format.
 TEST_F(Lote, FormatAndNameFollowEachOther)
