@@ -336,7 +336,8 @@ std::vector<TPontoMm> EmMm(const std::vector<TPontoPerfil>& Perfil)
 // Bit for bit, so that -0 and 0 (or two NaNs) are told apart.
 bool MesmosBits(std::span<const TVertice> A, std::span<const TVertice> B)
 {
-    return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size_bytes()) == 0;
+    // An empty list may have no storage at all: memcmp must not see its null.
+    return A.size() == B.size() && (A.empty() || std::memcmp(A.data(), B.data(), A.size_bytes()) == 0);
 }
 
 struct CasoMm {
