@@ -361,7 +361,8 @@ std::vector<TPontoMm> EmMm(const TPerfil& Perfil, double Escala = 1, double Desl
 
 template <typename T> bool MesmosBits(const std::vector<T>& A, const std::vector<T>& B)
 {
-    return A.size() == B.size() && std::memcmp(A.data(), B.data(), A.size() * sizeof(T)) == 0;
+    // An empty vector may have no storage: memcmp must not see its null.
+    return A.size() == B.size() && (A.empty() || std::memcmp(A.data(), B.data(), A.size() * sizeof(T)) == 0);
 }
 
 // The mesh of a whole-millimetre profile is the same, byte for byte, given
