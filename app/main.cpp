@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
+#include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -28,9 +30,29 @@ bool TemTela()
 // The library is found through the program's own RUNPATH: the private
 // library folder once installed, the build folder before. It stays loaded
 // until the process ends.
+// The window's library by its full path, from the program's own folder: the
+// installed place (ROVEL_BIN_PARA_JANELA, relative to the program) or the
+// build tree (beside it). A full path needs no search, so neither the
+// environment nor a sanitizer's run-time (whose dlopen would search its own
+// paths, not the program's RUNPATH) decides which file is loaded.
+void* CarregaJanela()
+{
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n > 0) {
+        exe[n] = '\0';
+        std::string pasta(exe);
+        pasta.erase(pasta.rfind('/') + 1);
+        for (const std::string& lugar : { pasta + ROVEL_BIN_PARA_JANELA + "/", pasta })
+            if (void* janela = dlopen((lugar + ROVEL_BIBLIOTECA_JANELA).c_str(), RTLD_NOW | RTLD_LOCAL))
+                return janela;
+    }
+    return dlopen(ROVEL_BIBLIOTECA_JANELA, RTLD_NOW | RTLD_LOCAL);
+}
+
 int AbreJanela(int argc, char* argv[])
 {
-    void* janela = dlopen(ROVEL_BIBLIOTECA_JANELA, RTLD_NOW | RTLD_LOCAL);
+    void* janela = CarregaJanela();
     auto* executa = janela ? reinterpret_cast<TExecutaJanela*>(dlsym(janela, NomeExecutaJanela)) : nullptr;
     if (!executa) {
         std::fprintf(stderr,

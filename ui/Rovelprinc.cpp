@@ -185,7 +185,13 @@ TForm1::TForm1(QWidget* Parent)
     CarregaPreferencias();
 }
 
-TForm1::~TForm1() = default;
+// The undo stack is one of the window's children: as it goes it reports a
+// last change (its stack cleared), which must not reach a window already
+// being taken apart.
+TForm1::~TForm1()
+{
+    Editor->PilhaDesfazer()->disconnect();
+}
 
 void TForm1::CriaControles()
 {
