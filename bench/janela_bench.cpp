@@ -5,6 +5,7 @@
 // view, and an undo of a profile edit.
 // Needs an X server: xvfb-run -a -s "-screen 0 1280x1024x24" janela_bench
 #include "RovelDesenho.h"
+#include "PainelModelagem.h"
 #include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"
@@ -15,11 +16,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include <sys/resource.h>
@@ -302,6 +308,198 @@ BENCHMARK(BM_ListagensSolidoMaximo)
     ->ArgNames({ "copies", "repaint" })
     ->ArgsProduct({ { 36, 9999 }, { 0, 1 } })
     ->Unit(benchmark::kMicrosecond);
+
+// ---- Orbiting large solids: the lighter solid while the view moves ----------
+
+// A window holding the vase of TJanelaComSolido at Copias copies (typed into
+// the copies field, as a user can while it keeps the focus), or, for
+// Copias = 0, the largest solid the modelling panel makes: the sawtooth of
+// CliquePerfilCompleto made smooth, its wall 2 mm thick, at 720 copies.
+// Reduzir sets "Simplificar durante o movimento". Returns when the solid's
+// first frame is on the screen.
+struct TJanelaGrande {
+    TJanelaComSolido janela;
+    TEsperaQuadro quadro;
+    TJanelaGrande(benchmark::State& state, int64_t Copias, bool Reduzir)
+        : janela(state)
+        , quadro(janela.form.GL1)
+    {
+        TForm1& form = janela.form;
+        form.SimplificarMovimento->setChecked(Reduzir);
+        if (Copias == 0) {
+            form.AcaoModelagem->setChecked(true);
+            form.Modelagem->CurvaSuave->setChecked(true);
+            form.Modelagem->Espessura->setValue(2);
+            form.Perfis->SetValue(720);
+        } else if (Copias != 36) {
+            form.Perfis->setText(QString::number(Copias));
+        }
+        // A frame already on its way may show the solid before the change:
+        // the second is surely of this one.
+        for (int i = 0; i < 2; ++i) {
+            form.GL1->update();
+            quadro.Espera();
+        }
+    }
+};
+
+std::vector<double> Ordena(std::vector<double> V)
+{
+    std::sort(V.begin(), V.end());
+    return V;
+}
+
+double Percentil(const std::vector<double>& Ordenados, double P)
+{
+    if (Ordenados.empty())
+        return 0;
+    const auto i = static_cast<std::size_t>(std::ceil(P * double(Ordenados.size()))) - 1;
+    return Ordenados[std::min(i, Ordenados.size() - 1)];
+}
+
+void EnviaMouse(TOGLView* Vista, QEvent::Type Tipo, QPoint P, Qt::MouseButtons Botoes)
+{
+    QMouseEvent e(Tipo, P, Vista->mapToGlobal(P), Qt::LeftButton, Botoes, Qt::NoModifier);
+    QApplication::sendEvent(Vista, &e);
+}
+
+// A drag step as the user feels it: one pointer move of 6 pixels, from the
+// event to its frame on the screen; the median and 95th percentile of the
+// steps, then the exact frame after the button is let go (from the release
+// to the frame) and the memory of the lighter solid and its arrays.
+// copies 0 is the modelling panel's largest solid (TJanelaGrande).
+void BM_ArrastoGrande(benchmark::State& state)
+{
+    TJanelaGrande grande(state, state.range(0), state.range(1) != 0);
+    TForm1& form = grande.janela.form;
+    TOGLView* vista = form.GL1;
+    QPoint p(20, 140);
+    EnviaMouse(vista, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    std::vector<double> passos;
+    int sentido = 1, reduzidos = 0;
+    QElapsedTimer relogio;
+    for (auto _ : state) {
+        if ((sentido > 0 && p.x() >= 240) || (sentido < 0 && p.x() <= 20))
+            sentido = -sentido;
+        p.rx() += 6 * sentido;
+        relogio.start();
+        EnviaMouse(vista, QEvent::MouseMove, p, Qt::LeftButton);
+        grande.quadro.Espera();
+        passos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+        reduzidos += form.VistaSimplificada();
+    }
+    relogio.start();
+    EnviaMouse(vista, QEvent::MouseButtonRelease, p, Qt::NoButton);
+    grande.quadro.Espera();
+    const double soltura = double(relogio.nsecsElapsed()) / 1e6;
+    const auto ordenados = Ordena(passos);
+    state.counters["median_ms"] = Percentil(ordenados, 0.5);
+    state.counters["p95_ms"] = Percentil(ordenados, 0.95);
+    state.counters["release_ms"] = soltura;
+    state.counters["reduced_frames"] = reduzidos;
+    state.counters["triangles"] = form.Armazem.NumTriangulos;
+    state.counters["reduced_triangles"] = form.SolidoLeve.NumTriangulos;
+    state.counters["extra_MiB"] = double(form.ArranjoLeve.Bytes()
+                                      + form.SolidoLeve.Vertices.capacity() * sizeof(RovelUnit::TVertice)
+                                      + form.SolidoLeve.Triangulos.capacity() * sizeof(RovelUnit::TTriangulo))
+        / (1024 * 1024);
+    state.counters["arrays_MiB"] = double(form.ArranjoSolido.Bytes()) / (1024 * 1024);
+}
+BENCHMARK(BM_ArrastoGrande)
+    ->ArgNames({ "copies", "reduce" })
+    ->ArgsProduct({ { 9999, 0 }, { 1, 0 } })
+    ->Args({ 360, 1 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(80);
+
+// Frames per second during a two-second drag: a 500 Hz mouse moving 2
+// pixels a report, as a hand does; the view gathers the motion into one
+// paint per frame.
+void BM_ArrastoDoisSegundos(benchmark::State& state)
+{
+    TJanelaGrande grande(state, state.range(0), state.range(1) != 0);
+    TOGLView* vista = grande.janela.form.GL1;
+    int quadros = 0;
+    QObject::connect(vista, &QOpenGLWidget::frameSwapped, [&quadros] { ++quadros; });
+    for (auto _ : state) {
+        QPoint p(20, 140);
+        int sentido = 1;
+        EnviaMouse(vista, QEvent::MouseButtonPress, p, Qt::LeftButton);
+        QTimer mouse;
+        mouse.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&mouse, &QTimer::timeout, [&] {
+            if ((sentido > 0 && p.x() >= 240) || (sentido < 0 && p.x() <= 20))
+                sentido = -sentido;
+            p.rx() += 2 * sentido;
+            EnviaMouse(vista, QEvent::MouseMove, p, Qt::LeftButton);
+        });
+        mouse.start(2);
+        quadros = 0;
+        QElapsedTimer relogio;
+        relogio.start();
+        while (relogio.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        mouse.stop();
+        state.counters["fps"] = quadros * 1000.0 / double(relogio.elapsed());
+        EnviaMouse(vista, QEvent::MouseButtonRelease, p, Qt::NoButton);
+        QCoreApplication::processEvents();
+    }
+    state.counters["triangles"] = grande.janela.form.Armazem.NumTriangulos;
+}
+BENCHMARK(BM_ArrastoDoisSegundos)
+    ->ArgNames({ "copies", "reduce" })
+    ->ArgsProduct({ { 36, 360, 2000, 9999, 0 }, { 1, 0 } })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+// A paced drag: moves 20 ms apart, so that frame pacing holds none back;
+// each step from the move to its frame. copies -1 is the empty view (no
+// solid generated), the floor the others are held against.
+void BM_ArrastoCompassado(benchmark::State& state)
+{
+    std::optional<TJanelaGrande> grande;
+    std::optional<TForm1> vazia;
+    TOGLView* vista = nullptr;
+    if (state.range(0) < 0) {
+        vazia.emplace();
+        vazia->show();
+        if (!QTest::qWaitForWindowExposed(&*vazia))
+            state.SkipWithError("window not exposed");
+        vista = vazia->GL1;
+    } else {
+        grande.emplace(state, state.range(0), true);
+        vista = grande->janela.form.GL1;
+    }
+    TEsperaQuadro quadro(vista);
+    QPoint p(20, 140);
+    EnviaMouse(vista, QEvent::MouseButtonPress, p, Qt::LeftButton);
+    int sentido = 1;
+    std::vector<double> passos;
+    QElapsedTimer relogio;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTest::qWait(20);
+        state.ResumeTiming();
+        if ((sentido > 0 && p.x() >= 240) || (sentido < 0 && p.x() <= 20))
+            sentido = -sentido;
+        p.rx() += 3 * sentido;
+        relogio.start();
+        EnviaMouse(vista, QEvent::MouseMove, p, Qt::LeftButton);
+        quadro.Espera();
+        passos.push_back(double(relogio.nsecsElapsed()) / 1e6);
+    }
+    EnviaMouse(vista, QEvent::MouseButtonRelease, p, Qt::NoButton);
+    const auto ordenados = Ordena(passos);
+    state.counters["median_ms"] = Percentil(ordenados, 0.5);
+    state.counters["p95_ms"] = Percentil(ordenados, 0.95);
+}
+BENCHMARK(BM_ArrastoCompassado)
+    ->ArgNames({ "copies" })
+    ->Args({ -1 })
+    ->Args({ 36 })
+    ->Args({ 360 })
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(60);
 
 } // namespace
 

@@ -133,6 +133,7 @@ void TSolido::GeraVerticesDe(std::span<const TPonto> Perfil, int32_t NumPontos, 
     }
     NumVertices = static_cast<int32_t>(total);
     PontosPorCopia = NumPontos;
+    VoltaCompleta = true;
     ++Versao;
 }
 
@@ -230,6 +231,7 @@ bool TSolido::GeraSolidoParcial(
     }
     NumVertices = static_cast<int32_t>(n * copias);
     PontosPorCopia = static_cast<int32_t>(n);
+    VoltaCompleta = false;
 
     int64_t conta = 0;
     auto acrescenta = [this, &conta](int64_t A, int64_t B, int64_t C) {

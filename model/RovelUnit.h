@@ -87,6 +87,10 @@ struct TSolido {
     // shape (smooth normals) reads it from here, not from the window, whose
     // drawn profile may have changed since.
     int32_t PontosPorCopia = 0;
+    // True when the copies go all the way round, the last joined to the
+    // first (GeraSolido); false for a turn short of a full one, whose last
+    // copy is joined to none (GeraSolidoParcial).
+    bool VoltaCompleta = true;
     // Grows by one with every change of the lists (GeraVertices,
     // GeraTriangulos), so that what is built from the solid (the view's
     // arrays) knows when it is stale.

@@ -27,6 +27,7 @@
 #include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
@@ -260,6 +261,10 @@ void TForm1::CriaControles()
     MenuGL1->addSeparator();
     SombreamentoSuave = Nomeia(MenuGL1->addAction(QStringLiteral("Sombreamento suave")), "SombreamentoSuave");
     SombreamentoSuave->setCheckable(true);
+    SimplificarMovimento = Nomeia(
+        MenuGL1->addAction(QStringLiteral("Simplificar durante o movimento")), "SimplificarMovimento");
+    SimplificarMovimento->setCheckable(true);
+    SimplificarMovimento->setChecked(LePreferencia(QStringLiteral("Vista/Simplificar"), true).toBool());
     EscolherCor = Nomeia(MenuGL1->addAction(QStringLiteral("Cor...")), "EscolherCor");
 
     Pontos = CriaGrade(this, "Pontos", { 2, 322, 104, 98 }, 3, NumPontosGrade + 1, 27);
@@ -362,6 +367,8 @@ void TForm1::LigaEventos()
     connect(GL1, &TOGLView::OnRoda, this, Protegido(&TForm1::GL1Roda));
     connect(GL1, &TOGLView::OnDuploClique, this, Protegido(&TForm1::GL1DuploClique));
     connect(GL1, &TOGLView::OnTecla, this, Protegido(&TForm1::GL1Tecla));
+    connect(GL1, &TOGLView::QuadroPintado, this, &TForm1::GL1QuadroPintado);
+    connect(GL1, &TOGLView::FimMovimento, this, &TForm1::GL1FimMovimento);
     GL1->installEventFilter(this);
     // A profile file dropped anywhere on the window (see dropEvent); the
     // edit fields keep taking dropped text themselves.
@@ -380,6 +387,7 @@ void TForm1::LigaEventos()
     connect(SalvarPerfil, &QAction::triggered, this, Protegido(&TForm1::SalvarPerfilClick));
     connect(AbrirPerfil, &QAction::triggered, this, Protegido(&TForm1::AbrirPerfilClick));
     connect(SombreamentoSuave, &QAction::toggled, this, Protegido(&TForm1::SombreamentoSuaveClick));
+    connect(SimplificarMovimento, &QAction::toggled, this, Protegido(&TForm1::SimplificarMovimentoClick));
     connect(Desfazer, &QAction::triggered, this, Protegido(&TForm1::DesfazerClick));
     connect(Refazer, &QAction::triggered, this, Protegido(&TForm1::RefazerClick));
     connect(Inverte, &QCheckBox::clicked, this, Protegido(&TForm1::InverteClick));
@@ -1031,15 +1039,31 @@ void TForm1::SobreClick()
 
 void TForm1::GL1Paint()
 {
+    quadroDesenhado = {};
     if (!Editor->Gerado())
         return;
     // The drawing rebuilds its arrays by itself when the solid, the normals'
     // direction or the shading changed, so no handler can show stale ones.
     const bool suave = SombreamentoSuave->isChecked();
-    if (DesenhaSolido(ArranjoSolido, Armazem, Inverte->isChecked() ? 0 : 1, suave)
-        == TCaminhoDesenho::Imediato)
+    const int32_t modo = Inverte->isChecked() ? 0 : 1;
+    const RovelUnit::TSolido* leve = SolidoDoMovimento();
+    const RovelUnit::TSolido& desenhado = leve ? *leve : Armazem;
+    RovelUnit::TArranjoSolido& arranjo = leve ? ArranjoLeve : ArranjoSolido;
+    // Built apart from the drawing, so that the frame's cost can leave out
+    // what only a change of the solid costs.
+    QElapsedTimer montagem;
+    montagem.start();
+    const int64_t montagens = arranjo.Montagens();
+    arranjo.Atualiza(desenhado, modo, suave);
+    if (arranjo.Montagens() != montagens)
+        quadroDesenhado.MontagemMs = static_cast<double>(montagem.nsecsElapsed()) / 1e6;
+    if (DesenhaSolido(arranjo, desenhado, modo, suave) == TCaminhoDesenho::Imediato)
         MostraStatus(QStringLiteral("Sólido grande demais para a memória: desenho direto, mais lento%1")
                          .arg(suave ? QStringLiteral(" e sem sombreamento suave") : QString()));
+    quadroDesenhado.Desenhou = true;
+    quadroDesenhado.Reduzido = leve != nullptr;
+    quadroDesenhado.Triangulos = desenhado.NumTriangulos;
+    MostraReducao(leve != nullptr);
     int32_t n = 0;
     Armazem.LeNumTriangulos(n);
     nfaces->setText(QString::number(n));
@@ -1128,6 +1152,77 @@ void TForm1::InverteClick()
 void TForm1::SombreamentoSuaveClick()
 {
     GL1->Invalidate();
+}
+
+void TForm1::SimplificarMovimentoClick(bool Simplificar)
+{
+    GravaPreferencia(QStringLiteral("Vista/Simplificar"), Simplificar);
+    if (!Simplificar && ultimoQuadroReduzido)
+        GL1->Invalidate();
+}
+
+// ---- A lighter solid while the view moves ---------------------------------
+
+const RovelUnit::TSolido* TForm1::SolidoDoMovimento()
+{
+    if (Armazem.Versao != versaoOrcada) {
+        OrcamentoMovimento.NovoSolido(Armazem.NumTriangulos);
+        versaoOrcada = Armazem.Versao;
+    }
+    if (!SimplificarMovimento->isChecked() || !GL1->EmMovimento())
+        return nullptr;
+    const int64_t alvo = OrcamentoMovimento.AlvoTriangulos();
+    if (alvo < 0)
+        return nullptr;
+    const RovelUnit::TNivelReducao nivel = RovelUnit::EscolheNivelReducao(Armazem, alvo);
+    if (nivel.Exato())
+        return nullptr;
+    if (!leveValido || versaoLeve != Armazem.Versao || !(nivel == nivelLeve)) {
+        leveValido = false;
+        try {
+            RovelUnit::ReduzSolido(Armazem, nivel, SolidoLeve);
+        } catch (const std::bad_alloc&) {
+            // Motion then draws the exact solid, as it would without the setting.
+            return nullptr;
+        }
+        leveValido = true;
+        versaoLeve = Armazem.Versao;
+        nivelLeve = nivel;
+    }
+    return &SolidoLeve;
+}
+
+void TForm1::GL1QuadroPintado(double Ms)
+{
+    const TQuadroDesenhado q = quadroDesenhado;
+    quadroDesenhado = {};
+    if (!q.Desenhou)
+        return;
+    ultimoQuadroReduzido = q.Reduzido;
+    const double desenho = Ms - q.MontagemMs;
+    if (q.Reduzido)
+        OrcamentoMovimento.RegistraQuadroReduzido(q.Triangulos, desenho);
+    else
+        OrcamentoMovimento.RegistraQuadroExato(q.Triangulos, desenho);
+}
+
+// At rest the view shows the exact solid again.
+void TForm1::GL1FimMovimento()
+{
+    if (ultimoQuadroReduzido)
+        GL1->Invalidate();
+}
+
+void TForm1::MostraReducao(bool Reduzido)
+{
+    const QString aviso = QStringLiteral("Vista simplificada durante o movimento");
+    const QString atual = Status->currentMessage();
+    if (Reduzido && atual != aviso) {
+        statusAntesReducao = atual;
+        Status->showMessage(aviso);
+    } else if (!Reduzido && atual == aviso) {
+        Status->showMessage(statusAntesReducao);
+    }
 }
 
 // ---- Gestures on the 3D view --------------------------------------------

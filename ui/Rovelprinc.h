@@ -19,6 +19,7 @@
 #include "DialogosArquivo.h"
 #include "EditorPerfil.h"
 #include "RovelArranjo.h"
+#include "RovelReducao.h"
 #include "RovelCurva.h"
 #include "RovelModelagem.h"
 #include "RovelPerfil.h"
@@ -93,6 +94,15 @@ public:
     // The solid the window works on, and the arrays the view draws it from.
     RovelUnit::TSolido Armazem;
     RovelUnit::TArranjoSolido ArranjoSolido;
+    // While the view moves, a frame of Armazem that would cost more than the
+    // budget draws this lighter solid (made from Armazem, see RovelReducao.h)
+    // from arrays of its own; the listings, the count and every file still
+    // read Armazem alone.
+    RovelUnit::TSolido SolidoLeve;
+    RovelUnit::TArranjoSolido ArranjoLeve;
+    RovelUnit::TOrcamentoMovimento OrcamentoMovimento;
+    // True when the frame on the screen shows SolidoLeve.
+    bool VistaSimplificada() const { return ultimoQuadroReduzido; }
 
     QWidget* Shape1;
     TImagem* Image1;
@@ -123,6 +133,9 @@ public:
     QAction* EscolherCor;
     // Checkable, off at start: the solid's facets blend (see RovelSuave.h).
     QAction* SombreamentoSuave;
+    // Checkable, on at start and remembered: off, frames during motion are
+    // exact however slow.
+    QAction* SimplificarMovimento;
     // Undo and redo of profile changes (the editor's stack); the actions work
     // from anywhere in the window, as do the menu's file commands.
     QAction *Desfazer, *Refazer;
@@ -200,6 +213,7 @@ public:
     // Arquivo is a path, absolute or relative to the working folder.
     void AbreArquivoPerfil(const QString& Arquivo);
     void SombreamentoSuaveClick();
+    void SimplificarMovimentoClick(bool Simplificar);
 
     // The listings' menu, opened on Grade (vert or Faces).
     void ListagemMenuContexto(TStringGrid* Grade, QPoint Posicao);
@@ -320,7 +334,32 @@ private:
     void LembraRecente(const QString& Arquivo);
     void MontaMenuRecentes();
 
+    // The lighter solid for the frame being painted, or null when the frame
+    // is to be exact; GL1QuadroPintado hears what the paint cost.
+    const RovelUnit::TSolido* SolidoDoMovimento();
+    void GL1QuadroPintado(double Ms);
+    void GL1FimMovimento();
+    void MostraReducao(bool Reduzido);
+
     bool mostrado = false;
+    // What the paint in progress drew: whether it drew a solid, the lighter
+    // one or the exact, how many triangles, and the time spent building
+    // arrays (which the next frame will not spend).
+    struct TQuadroDesenhado {
+        bool Desenhou = false;
+        bool Reduzido = false;
+        int64_t Triangulos = 0;
+        double MontagemMs = 0;
+    } quadroDesenhado;
+    bool ultimoQuadroReduzido = false;
+    // The version of Armazem the budget and the lighter solid were last told
+    // of, and the level SolidoLeve was made at.
+    uint64_t versaoOrcada = 0;
+    uint64_t versaoLeve = 0;
+    RovelUnit::TNivelReducao nivelLeve;
+    bool leveValido = false;
+    // The status text the notice of a lighter view covered, given back at rest.
+    QString statusAntesReducao;
     // The starting place of every control, for laying them out at other sizes.
     std::vector<std::pair<QWidget*, QRect>> lugaresIniciais;
     // A notice that outlives pointer moves ("profile full"); any other status

@@ -100,6 +100,8 @@ TOGLView::TOGLView(QWidget* Parent)
     relogioQuadro.setTimerType(Qt::PreciseTimer);
     connect(&relogioQuadro, &QTimer::timeout, this, &TOGLView::ReportaArrasto);
     desdeUltimoQuadro.start();
+    esperaFimMovimento.setSingleShot(true);
+    connect(&esperaFimMovimento, &QTimer::timeout, this, &TOGLView::AcabouEspera);
 }
 
 void TOGLView::DefineFormatoPadrao()
@@ -133,9 +135,21 @@ void TOGLView::initializeGL()
 
 void TOGLView::paintGL()
 {
+    QElapsedTimer relogio;
+    relogio.start();
     const qreal escala = devicePixelRatioF();
     PreparaQuadro(qRound(width() * escala), qRound(height() * escala), false);
     emit OnPaint();
+    // Software GL draws when the frame is flushed: waiting here for the last
+    // pixel, which the window's composition would wait for anyway, makes the
+    // time the frame's whole cost.
+    glFinish();
+    emit QuadroPintado(static_cast<double>(relogio.nsecsElapsed()) / 1e6);
+}
+
+bool TOGLView::EmMovimento() const
+{
+    return !desenhandoImagem && (arrastando || esperaFimMovimento.isActive());
 }
 
 QImage TOGLView::RenderizaImagem(QSize Tamanho, bool FundoTransparente)
@@ -151,7 +165,9 @@ QImage TOGLView::RenderizaImagem(QSize Tamanho, bool FundoTransparente)
         QOpenGLFramebufferObject quadro(Tamanho, QOpenGLFramebufferObject::Depth);
         if (quadro.isValid() && quadro.bind()) {
             PreparaQuadro(Tamanho.width(), Tamanho.height(), FundoTransparente);
+            desenhandoImagem = true;
             emit OnPaint();
+            desenhandoImagem = false;
             imagem = quadro.toImage();
             quadro.release();
         }
@@ -253,9 +269,42 @@ void TOGLView::mouseReleaseEvent(QMouseEvent* Evento)
     }
     const QPoint p = Evento->position().toPoint();
     arrastoPendente += p - ultimaPosicao;
+    TerminaArrasto();
+    Evento->accept();
+}
+
+void TOGLView::TerminaArrasto()
+{
+    if (!arrastando)
+        return;
     ReportaArrasto();
     arrastando = false;
-    Evento->accept();
+    if (!esperaFimMovimento.isActive())
+        emit FimMovimento();
+}
+
+void TOGLView::focusOutEvent(QFocusEvent* Evento)
+{
+    if (Evento->reason() == Qt::ActiveWindowFocusReason || Evento->reason() == Qt::PopupFocusReason)
+        TerminaArrasto();
+    QOpenGLWidget::focusOutEvent(Evento);
+}
+
+void TOGLView::hideEvent(QHideEvent* Evento)
+{
+    TerminaArrasto();
+    QOpenGLWidget::hideEvent(Evento);
+}
+
+void TOGLView::ProlongaMovimento()
+{
+    esperaFimMovimento.start(EsperaFimMovimentoMs);
+}
+
+void TOGLView::AcabouEspera()
+{
+    if (!arrastando)
+        emit FimMovimento();
 }
 
 void TOGLView::mouseDoubleClickEvent(QMouseEvent* Evento)
@@ -264,8 +313,7 @@ void TOGLView::mouseDoubleClickEvent(QMouseEvent* Evento)
         QOpenGLWidget::mouseDoubleClickEvent(Evento);
         return;
     }
-    ReportaArrasto();
-    arrastando = false;
+    TerminaArrasto();
     emit OnDuploClique();
     Evento->accept();
 }
@@ -277,8 +325,10 @@ void TOGLView::wheelEvent(QWheelEvent* Evento)
     rodaPendente += Evento->angleDelta().y();
     const int passos = rodaPendente / PassoRoda;
     rodaPendente -= passos * PassoRoda;
-    if (passos != 0)
+    if (passos != 0) {
+        ProlongaMovimento();
         emit OnRoda(passos);
+    }
     Evento->accept();
 }
 
@@ -291,10 +341,12 @@ void TOGLView::keyPressEvent(QKeyEvent* Evento)
     case Qt::Key_Down:
     case Qt::Key_Plus:
     case Qt::Key_Minus:
+        ProlongaMovimento();
         emit OnTecla(Evento->key());
         Evento->accept();
         return;
     case Qt::Key_Equal: // '+' without Shift on most keyboards
+        ProlongaMovimento();
         emit OnTecla(Qt::Key_Plus);
         Evento->accept();
         return;

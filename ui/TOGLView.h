@@ -95,6 +95,12 @@ public:
     // the view has no context yet (never shown) or GL cannot make the buffer.
     QImage RenderizaImagem(QSize Tamanho, bool FundoTransparente);
 
+    // True while the user moves the view: from a press of the button that
+    // drags until it is let go, and until EsperaFimMovimentoMs after the last
+    // wheel step or key. Never while a picture of the view is drawn.
+    bool EmMovimento() const;
+    static constexpr int EsperaFimMovimentoMs = 150;
+
 signals:
     // Emitted inside each paint, after the frame is prepared.
     void OnPaint();
@@ -107,6 +113,11 @@ signals:
     void OnDuploClique();
     // An arrow key, '+' or '-' while the view has the focus.
     void OnTecla(int Tecla);
+    // The motion EmMovimento tells of has ended.
+    void FimMovimento();
+    // After each paint of the view on the screen: its cost in milliseconds,
+    // from the frame's set-up until GL has drawn its last pixel.
+    void QuadroPintado(double Ms);
 
 protected:
     void initializeGL() override;
@@ -117,12 +128,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* Evento) override;
     void wheelEvent(QWheelEvent* Evento) override;
     void keyPressEvent(QKeyEvent* Evento) override;
+    void focusOutEvent(QFocusEvent* Evento) override;
+    void hideEvent(QHideEvent* Evento) override;
 
 private:
     // Sets up a frame of Largura x Altura pixels in the framebuffer bound now.
     void PreparaQuadro(int Largura, int Altura, bool FundoTransparente);
     void AgendaArrasto();
     void ReportaArrasto();
+    // A drag ends by its button let go, or when the view loses the mouse to
+    // another window or a dialog that would keep the release from it.
+    void TerminaArrasto();
+    // A wheel step or a key: motion until EsperaFimMovimentoMs from now.
+    void ProlongaMovimento();
+    void AcabouEspera();
 
     TPolygonMode polygonMode = TPolygonMode::pmFill;
     TEstadoVista vista;
@@ -136,4 +155,7 @@ private:
     QTimer relogioQuadro;
     QElapsedTimer desdeUltimoQuadro;
     int rodaPendente = 0; // eighths of a degree short of a whole wheel step
+    // Runs from each wheel step or key until the motion counts as ended.
+    QTimer esperaFimMovimento;
+    bool desenhandoImagem = false;
 };
