@@ -236,6 +236,9 @@ constexpr TGesto Gestos[] = {
     { "Salvar perfil...", "grava os pontos do perfil num arquivo de texto, como o de --perfil (Ctrl+S)" },
     { "Abrir perfil...", "lê um perfil gravado assim (Ctrl+O)" },
     { "Sombreamento suave", "liga e desliga a mistura das faces vizinhas na iluminação" },
+    { "Simplificar durante o movimento",
+        "ligado, enquanto a vista se move, um sólido cujo quadro passaria de 40 ms é desenhado com menos "
+        "cópias (e, se preciso, menos pontos); parada, a vista volta ao sólido exato" },
     { "Cor...", "escolhe a cor do sólido num diálogo, como se digitada nos campos R, G e B" },
     { "Desfazer, Refazer", "as mudanças do perfil" },
     { "Modelagem", "abre e fecha o painel de modelagem (Ctrl+M), descrito abaixo" },

@@ -4,8 +4,8 @@
 // face count and both listings, then the grids' repaint), a drag across the
 // view, and an undo of a profile edit.
 // Needs an X server: xvfb-run -a -s "-screen 0 1280x1024x24" janela_bench
-#include "RovelDesenho.h"
 #include "PainelModelagem.h"
+#include "RovelDesenho.h"
 #include "RovelUnit.h"
 #include "Rovelprinc.h"
 #include "TOGLView.h"
@@ -399,9 +399,9 @@ void BM_ArrastoGrande(benchmark::State& state)
     state.counters["reduced_frames"] = reduzidos;
     state.counters["triangles"] = form.Armazem.NumTriangulos;
     state.counters["reduced_triangles"] = form.SolidoLeve.NumTriangulos;
-    state.counters["extra_MiB"] = double(form.ArranjoLeve.Bytes()
-                                      + form.SolidoLeve.Vertices.capacity() * sizeof(RovelUnit::TVertice)
-                                      + form.SolidoLeve.Triangulos.capacity() * sizeof(RovelUnit::TTriangulo))
+    state.counters["extra_MiB"]
+        = double(form.ArranjoLeve.Bytes() + form.SolidoLeve.Vertices.capacity() * sizeof(RovelUnit::TVertice)
+              + form.SolidoLeve.Triangulos.capacity() * sizeof(RovelUnit::TTriangulo))
         / (1024 * 1024);
     state.counters["arrays_MiB"] = double(form.ArranjoSolido.Bytes()) / (1024 * 1024);
 }

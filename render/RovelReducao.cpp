@@ -166,7 +166,8 @@ void ReduzSolido(const TSolido& Exato, TNivelReducao Nivel, TSolido& Reduzido)
                 continue;
             const int32_t base = copia == 0 ? 0 : (cr - 1) * nr;
             const TTriangulo r { base + ponto[static_cast<std::size_t>(t.V1 % n)],
-                base + ponto[static_cast<std::size_t>(t.V2 % n)], base + ponto[static_cast<std::size_t>(t.V3 % n)] };
+                base + ponto[static_cast<std::size_t>(t.V2 % n)],
+                base + ponto[static_cast<std::size_t>(t.V3 % n)] };
             if (r.V1 != r.V2 && r.V2 != r.V3 && r.V3 != r.V1)
                 tampas.push_back(r);
         }

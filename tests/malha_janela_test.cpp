@@ -193,11 +193,15 @@ void MalhaJanelaTest::rightButtonOnTheViewOpensTheMenu()
         }
     QCOMPARE(textos,
         QStringList({ "Exportar malha...", "Salvar imagem...", "Salvar perfil...", "Abrir perfil...",
-            "Perfis &recentes", "Sombreamento suave", "Cor...", "&Desfazer", "&Refazer", "&Modelagem" }));
+            "Perfis &recentes", "Sombreamento suave", "Simplificar durante o movimento", "Cor...",
+            "&Desfazer", "&Refazer", "&Modelagem" }));
     QCOMPARE(atalhos,
-        QStringList({ "Ctrl+E", "", "Ctrl+S", "Ctrl+O", "", "", "", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+M" }));
+        QStringList(
+            { "Ctrl+E", "", "Ctrl+S", "Ctrl+O", "", "", "", "", "Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+M" }));
     QVERIFY(form->SombreamentoSuave->isCheckable());
     QVERIFY(!form->SombreamentoSuave->isChecked());
+    QVERIFY(form->SimplificarMovimento->isCheckable());
+    QVERIFY(form->SimplificarMovimento->isChecked());
     form->MenuGL1->close();
     QCOMPARE(form->Editor->NumPontos(), 0);
 }

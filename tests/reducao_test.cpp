@@ -32,7 +32,8 @@ TPerfil VasoOndulado(int N)
     TPerfil p;
     for (int i = 0; i < N; ++i) {
         const double t = double(i) / (N - 1);
-        const double x = i == 0 || i == N - 1 ? 0 : 40 + 15 * std::sin(t * 12) * std::sin(t * std::numbers::pi);
+        const double x
+            = i == 0 || i == N - 1 ? 0 : 40 + 15 * std::sin(t * 12) * std::sin(t * std::numbers::pi);
         p.push_back({ x, 100 - 200 * t });
     }
     return p;
@@ -87,7 +88,7 @@ TVerificacao Verifica(const TSolido& Solido)
 
 } // namespace
 
-class ReducaoNivel : public testing::TestWithParam<std::tuple<int, TNivelReducao>> {};
+class ReducaoNivel : public testing::TestWithParam<std::tuple<int, TNivelReducao>> { };
 
 TEST_P(ReducaoNivel, KeepsTheSurfaceClosedAndFacingAsTheExactOne)
 {

@@ -40,12 +40,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QPointer>
 #include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>

@@ -19,10 +19,10 @@
 #include "DialogosArquivo.h"
 #include "EditorPerfil.h"
 #include "RovelArranjo.h"
-#include "RovelReducao.h"
 #include "RovelCurva.h"
 #include "RovelModelagem.h"
 #include "RovelPerfil.h"
+#include "RovelReducao.h"
 #include "RovelUnit.h"
 #include "VistaPerfil.h"
 
