@@ -729,28 +729,6 @@ bool SaidaEhSaidaPadrao(const TPedido& Pedido)
         && padrao.st_ino == saida.st_ino;
 }
 
-// A scale that would write infinite, zero or (for 3MF) out-of-range
-// coordinates is refused, naming the scales that fit.
-std::optional<int> RecusaEscala(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos, double Escala)
-{
-    const TFaixaEscala faixa = FaixaEscala(Pontos, Pedido.Formato.Formato);
-    if (faixa.Contem(Escala))
-        return std::nullopt;
-    const QString formato = QLatin1String(Pedido.Formato.Nome);
-    if (Escala > faixa.Maxima)
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral(
-                "escala %1 grande demais para este perfil em %2: as coordenadas passariam do que o "
-                "formato guarda; a maior escala que cabe é %3")
-                .arg(Escala)
-                .arg(formato, QString::number(faixa.Maxima * (1 - 1e-6), 'g', 6)));
-    return Erro(SaidaEntradaInvalida,
-        QStringLiteral("escala %1 pequena demais para este perfil em %2: coordenadas viriam a zero; a menor "
-                       "escala que cabe é %3")
-            .arg(Escala)
-            .arg(formato, QString::number(faixa.Minima * (1 + 1e-6), 'g', 6)));
-}
-
 // ---- Writing -----------------------------------------------------------------
 
 // Writes through Grava while the check runs on a second thread (both only
@@ -834,8 +812,8 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.Angulo = Pedido.Solido.Angulo;
     opcoes.Espessura = Pedido.Solido.Espessura;
     opcoes.InverteLado = Pedido.Solido.InverteLado;
-    if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
-        return *estado;
+    if (const QString motivo = MotivoEscalaRecusada(Pontos, formato, opcoes.Escala); !motivo.isEmpty())
+        return Erro(SaidaEntradaInvalida, motivo);
     // A welded full turn has its check read off the profile, and its STL
     // written straight from the profile, never holding the mesh; anything
     // else is generated whole and checked over the mesh.
