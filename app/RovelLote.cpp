@@ -229,7 +229,9 @@ constexpr TGesto Gestos[] = {
     { "+ e -", "com a vista em foco, aproximam e afastam um passo do ângulo de visão" },
     { "botão direito", "abre o menu da vista, com os comandos abaixo" },
     { nullptr, "No menu da vista 3D:" },
-    { "Exportar malha...", "grava o sólido em stl, obj, ply, 3mf ou glb (Ctrl+E)" },
+    { "Exportar malha...",
+        "grava o sólido em stl, obj, ply, 3mf ou glb (Ctrl+E), soldado ou não, na escala do formato ou "
+        "noutra (como --escala); o diálogo volta como ficou da última vez" },
     { "Salvar imagem...",
         "grava a vista em PNG, do tamanho da vista ou de outro (até 4096 x 4096 pixels), com fundo "
         "preto ou transparente" },
