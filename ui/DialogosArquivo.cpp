@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The export and picture dialogs are Qt's own file dialog (not the
-// platform's) so that their options (the weld, the scale, a picture's size) can sit in
-// its layout, under the file type. The colour dialog is Qt's own too, so it
+// platform's) so that their options (the weld, the scale, a picture's size)
+// can sit in its layout, under the file type. The colour dialog is Qt's own too, so it
 // speaks the language of Qt's translations whatever the desktop.
 #include "DialogosArquivo.h"
 

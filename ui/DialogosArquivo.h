@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The file dialogs of the 3D view's menu and the listings' menu: choosing
-// where a mesh goes (with its format, whether to weld it and its scale), choosing a
-// profile file to open or save, where a listing's CSV goes, where a picture
-// of the view goes (with its size and background), and the solid's colour.
+// where a mesh goes (with its format, whether to weld it and its scale),
+// choosing a profile file to open or save, where a listing's CSV goes, where
+// a picture of the view goes (with its size and background), and the solid's
+// colour.
 // They are the window's default choosers; tests put functions of their own in
 // their place, so no modal dialog ever blocks a test.
 #pragma once
