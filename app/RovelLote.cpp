@@ -229,7 +229,9 @@ constexpr TGesto Gestos[] = {
     { "+ e -", "com a vista em foco, aproximam e afastam um passo do ângulo de visão" },
     { "botão direito", "abre o menu da vista, com os comandos abaixo" },
     { nullptr, "No menu da vista 3D:" },
-    { "Exportar malha...", "grava o sólido em stl, obj, ply, 3mf ou glb (Ctrl+E)" },
+    { "Exportar malha...",
+        "grava o sólido em stl, obj, ply, 3mf ou glb (Ctrl+E), soldado ou não, na escala do formato ou "
+        "noutra (como --escala); o diálogo volta como ficou da última vez" },
     { "Salvar imagem...",
         "grava a vista em PNG, do tamanho da vista ou de outro (até 4096 x 4096 pixels), com fundo "
         "preto ou transparente" },
@@ -732,28 +734,6 @@ bool SaidaEhSaidaPadrao(const TPedido& Pedido)
         && padrao.st_ino == saida.st_ino;
 }
 
-// A scale that would write infinite, zero or (for 3MF) out-of-range
-// coordinates is refused, naming the scales that fit.
-std::optional<int> RecusaEscala(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos, double Escala)
-{
-    const TFaixaEscala faixa = FaixaEscala(Pontos, Pedido.Formato.Formato);
-    if (faixa.Contem(Escala))
-        return std::nullopt;
-    const QString formato = QLatin1String(Pedido.Formato.Nome);
-    if (Escala > faixa.Maxima)
-        return Erro(SaidaEntradaInvalida,
-            QStringLiteral(
-                "escala %1 grande demais para este perfil em %2: as coordenadas passariam do que o "
-                "formato guarda; a maior escala que cabe é %3")
-                .arg(Escala)
-                .arg(formato, QString::number(faixa.Maxima * (1 - 1e-6), 'g', 6)));
-    return Erro(SaidaEntradaInvalida,
-        QStringLiteral("escala %1 pequena demais para este perfil em %2: coordenadas viriam a zero; a menor "
-                       "escala que cabe é %3")
-            .arg(Escala)
-            .arg(formato, QString::number(faixa.Minima * (1 + 1e-6), 'g', 6)));
-}
-
 // ---- Writing -----------------------------------------------------------------
 
 // Writes through Grava while the check runs on a second thread (both only
@@ -837,8 +817,8 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.Angulo = Pedido.Solido.Angulo;
     opcoes.Espessura = Pedido.Solido.Espessura;
     opcoes.InverteLado = Pedido.Solido.InverteLado;
-    if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
-        return *estado;
+    if (const QString motivo = MotivoEscalaRecusada(Pontos, formato, opcoes.Escala); !motivo.isEmpty())
+        return Erro(SaidaEntradaInvalida, motivo);
     // A welded full turn has its check read off the profile, and its STL
     // written straight from the profile, never holding the mesh; anything
     // else is generated whole and checked over the mesh.

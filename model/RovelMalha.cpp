@@ -666,6 +666,27 @@ TFaixaEscala FaixaEscala(std::span<const TPontoMm> Perfil, TFormatoMalha Formato
     return FaixaEscalaDe(Perfil, Formato);
 }
 
+QString MotivoEscalaRecusada(std::span<const TPontoMm> Perfil, TFormatoMalha Formato, double Escala)
+{
+    if (!std::isfinite(Escala) || !(Escala > 0))
+        return QStringLiteral("a escala deve ser um número maior que zero");
+    const TFaixaEscala faixa = FaixaEscala(Perfil, Formato);
+    if (faixa.Contem(Escala))
+        return QString();
+    const QString formato = QLatin1String(DadosDoFormato(Formato).Nome);
+    if (Escala > faixa.Maxima)
+        return QStringLiteral(
+            "escala %1 grande demais para este perfil em %2: as coordenadas passariam do que o "
+            "formato guarda; a maior escala que cabe é %3")
+            .arg(Escala)
+            .arg(formato, QString::number(faixa.Maxima * (1 - 1e-6), 'g', 6));
+    return QStringLiteral(
+        "escala %1 pequena demais para este perfil em %2: coordenadas viriam a zero; a menor "
+        "escala que cabe é %3")
+        .arg(Escala)
+        .arg(formato, QString::number(faixa.Minima * (1 + 1e-6), 'g', 6));
+}
+
 void EscreveMalha(
     TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {

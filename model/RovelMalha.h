@@ -44,6 +44,11 @@ struct TFaixaEscala {
 TFaixaEscala FaixaEscala(std::span<const TPontoPerfil> Perfil, TFormatoMalha Formato);
 TFaixaEscala FaixaEscala(std::span<const TPontoMm> Perfil, TFormatoMalha Formato);
 
+// Why a mesh of Perfil cannot be written in Formato at Escala, naming the
+// scales that fit (lower case, no full stop), or empty when it can. A scale
+// that is not a finite number above zero never can.
+QString MotivoEscalaRecusada(std::span<const TPontoMm> Perfil, TFormatoMalha Formato, double Escala);
+
 // A solid seen as a mesh. Built by the constructor (the solid as it is) or
 // by Solda; valid until the solid's next generation.
 class TMalha {

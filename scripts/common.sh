@@ -46,6 +46,8 @@ ROVEL_TEST_PACKAGES=(
   # to ask that database for a file's type (with no desktop session, xdg-mime
   # asks mimetype, from libfile-mimeinfo-perl: file alone reads no database).
   libxml2-utils shared-mime-info xdg-utils libfile-mimeinfo-perl
+  # xwininfo: the titles of the windows that the desktop entry's commands open.
+  x11-utils
 )
 
 # Installs whatever of the given packages is missing: with sudo for a desktop

@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
 // The drawn profile as a document: the title once it has a file, the
 // question before unsaved changes are lost (each answer, for each way of
-// losing them), the recent files, and the window's size and place kept
-// for the next start.
+// losing them), the recent files, the window's size and place, and the
+// export dialog's choices kept for the next start.
 #include "DialogosArquivo.h"
+#include "Formatacao.h"
 #include "JanelaDeTeste.h"
 #include "RovelPerfil.h"
 #include "TImagem.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QSettings>
@@ -22,8 +24,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 using namespace RovelUnit;
 
@@ -43,6 +47,8 @@ private slots:
     void recentProfilesAreListedAndOpen();
     void sizeAndPlaceAreRemembered();
     void exportDialogStartsAsTheLastOneEnded();
+    void exportScaleIsTypedAndRemembered_data();
+    void exportScaleIsTypedAndRemembered();
 
 private:
     QString Grava(const QString& Nome, const QByteArray& Texto)
@@ -53,6 +59,22 @@ private:
         return f.fileName();
     }
     void Clica(QPoint P) { QTest::mouseClick(form->Image1, Qt::LeftButton, {}, P); }
+    // Answers the modal dialog once it shows: Responde sees it and says
+    // which file to take (empty: the user cancels).
+    static void Responde(std::function<QString(QFileDialog*)> Responde)
+    {
+        QTimer::singleShot(0, [Responde] {
+            QFileDialog* dialogo = nullptr;
+            QTRY_VERIFY((dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
+            const QString arquivo = Responde(dialogo);
+            if (arquivo.isEmpty()) {
+                dialogo->reject();
+                return;
+            }
+            dialogo->selectFile(arquivo);
+            static_cast<QDialog*>(dialogo)->accept(); // QFileDialog hides it, QDialog does not
+        });
+    }
 
     QTemporaryDir pasta;
     std::unique_ptr<TForm1> form;
@@ -188,18 +210,7 @@ void DocumentoTest::sizeAndPlaceAreRemembered()
 // last export, a run later as well.
 void DocumentoTest::exportDialogStartsAsTheLastOneEnded()
 {
-    // Answers the modal dialog once it shows: Responde sees it and says
-    // which file to take.
-    const auto responde = [](std::function<QString(QFileDialog*)> Responde) {
-        QTimer::singleShot(0, [Responde] {
-            QFileDialog* dialogo = nullptr;
-            QTRY_VERIFY((dialogo = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())));
-            const QString arquivo = Responde(dialogo);
-            dialogo->selectFile(arquivo);
-            static_cast<QDialog*>(dialogo)->accept(); // QFileDialog hides it, QDialog does not
-        });
-    };
-    responde([this](QFileDialog* Dialogo) {
+    Responde([this](QFileDialog* Dialogo) {
         Dialogo->setDirectory(pasta.path());
         Dialogo->selectNameFilter(Dialogo->nameFilters()[2]);
         Dialogo->findChildren<QCheckBox*>().front()->setChecked(false);
@@ -210,7 +221,7 @@ void DocumentoTest::exportDialogStartsAsTheLastOneEnded()
 
     QString filtro, pastaVista;
     bool solda = true;
-    responde([&](QFileDialog* Dialogo) {
+    Responde([&](QFileDialog* Dialogo) {
         filtro = Dialogo->selectedNameFilter();
         pastaVista = Dialogo->directory().absolutePath();
         solda = Dialogo->findChildren<QCheckBox*>().front()->isChecked();
@@ -222,6 +233,123 @@ void DocumentoTest::exportDialogStartsAsTheLastOneEnded()
     QCOMPARE(pastaVista, QDir(pasta.path()).absolutePath());
     QVERIFY(!solda);
     QCOMPARE(segunda->Formato, TFormatoMalha::Ply);
+}
+
+namespace {
+
+// The corners' coordinates of a binary STL, facet after facet (each facet is
+// a normal, three corners and two bytes after the 84 of the header).
+std::vector<float> CantosStl(const QString& Arquivo)
+{
+    QFile f(Arquivo);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray stl = f.readAll();
+    std::vector<float> cantos;
+    for (qsizetype faceta = 84; faceta + 50 <= stl.size(); faceta += 50)
+        for (int i = 3; i < 12; ++i) {
+            float c;
+            std::memcpy(&c, stl.constData() + faceta + 4 * i, sizeof c);
+            cantos.push_back(c);
+        }
+    return cantos;
+}
+
+} // namespace
+
+void DocumentoTest::exportScaleIsTypedAndRemembered_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<double>("fator"); // 0: refused
+    QTest::addColumn<QString>("recusa");
+    QTest::newRow("empty: the format's own") << "" << 1.0 << "";
+    QTest::newRow("comma for decimals") << "2,5" << 2.5 << "";
+    QTest::newRow("point, spaces around") << " 0.5 " << 0.5 << "";
+    QTest::newRow("exponent") << "1e3" << 1000.0 << "";
+    QTest::newRow("zero") << "0" << 0.0 << "a escala deve ser um número maior que zero";
+    QTest::newRow("negative") << "-2" << 0.0 << "a escala deve ser um número maior que zero";
+    QTest::newRow("not a number") << "dois" << 0.0 << "a escala deve ser um número maior que zero";
+    QTest::newRow("beyond single precision")
+        << "1e37" << 0.0 << "escala 1e+37 grande demais para este perfil em stl";
+    QTest::newRow("coordinates turned to zero")
+        << "1e-40" << 0.0 << "escala 1e-40 pequena demais para este perfil em stl";
+}
+
+// The scale typed in the export dialog multiplies every coordinate of the
+// file; empty, the file is the one the dialog always wrote. A scale the
+// format cannot hold for this solid writes nothing and says why. Whatever
+// was typed is in the field when the dialog opens again, a run later.
+void DocumentoTest::exportScaleIsTypedAndRemembered()
+{
+    QFETCH(QString, texto);
+    QFETCH(double, fator);
+    QFETCH(QString, recusa);
+    Clica({ 0, 42 });
+    Clica({ 60, 92 });
+    Clica({ 60, 193 });
+    Clica({ 0, 243 });
+    form->BtGeraFaces->click();
+    const QString referencia = pasta.filePath(QStringLiteral("referencia.stl"));
+    const QString arquivo = pasta.filePath(QStringLiteral("escalada.stl"));
+    QFile::remove(arquivo); // a row before wrote it, and the dialog would ask to replace it
+    const TFuncaoEscolheMalha dialogo = form->EscolheMalha;
+    form->EscolheMalha = [&referencia] {
+        return TEscolhaMalha { referencia, TFormatoMalha::Stl, true, false, std::nullopt };
+    };
+    form->ExportarMalha->trigger();
+    form->EscolheMalha = dialogo;
+
+    QString vazioAoAbrir = QStringLiteral("<not shown>");
+    Responde([&](QFileDialog* Dialogo) {
+        auto* campo = Dialogo->findChild<QLineEdit*>(QStringLiteral("escala"));
+        if (!campo)
+            return QString();
+        vazioAoAbrir = campo->text();
+        campo->setText(texto);
+        return arquivo;
+    });
+    form->ExportarMalha->trigger();
+    QCOMPARE(vazioAoAbrir, QString());
+    QCOMPARE(mensagens.size(), 2);
+    if (fator == 0) {
+        QCOMPARE(
+            mensagens[1].texto.left(mensagens[1].texto.indexOf(':')), QStringLiteral("Malha não gravada"));
+        QVERIFY2(mensagens[1].texto.contains(recusa), qPrintable(mensagens[1].texto));
+        QVERIFY(!QFile::exists(arquivo));
+    } else {
+        QVERIFY2(
+            mensagens[1].texto.startsWith(QStringLiteral("Malha gravada")), qPrintable(mensagens[1].texto));
+        const std::vector<float> antes = CantosStl(referencia), depois = CantosStl(arquivo);
+        QCOMPARE(depois.size(), antes.size());
+        QVERIFY(!antes.empty());
+        for (std::size_t i = 0; i < antes.size(); ++i)
+            QVERIFY2(qAbs(depois[i] - antes[i] * fator) <= 1e-6 * qAbs(antes[i] * fator),
+                qPrintable(QStringLiteral("coordinate %1: %2, not %3 × %4")
+                               .arg(i)
+                               .arg(depois[i])
+                               .arg(fator)
+                               .arg(antes[i])));
+        if (texto.isEmpty()) {
+            QFile a(referencia), b(arquivo);
+            QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+            QCOMPARE(b.readAll(), a.readAll());
+        }
+    }
+
+    // The next run's dialog shows the scale typed, and while it is empty,
+    // the scale of the format chosen.
+    form = std::make_unique<TForm1>();
+    QString visto, padrao;
+    Responde([&](QFileDialog* Dialogo) {
+        if (auto* campo = Dialogo->findChild<QLineEdit*>(QStringLiteral("escala"))) {
+            visto = campo->text();
+            padrao = campo->placeholderText();
+        }
+        return QString();
+    });
+    QVERIFY(!EscolheArquivoMalha(form.get()));
+    QCOMPARE(visto, texto.trimmed());
+    QCOMPARE(padrao, QStringLiteral("a do formato: ") + FloatToStr(1));
 }
 
 QTEST_MAIN(DocumentoTest)

@@ -3,9 +3,11 @@
 // then "Exportar malha...", "Salvar perfil..." and "Abrir perfil...", with the
 // window's file choosers replaced so that no dialog blocks the test, and
 // "Sombreamento suave".
+#include "Formatacao.h"
 #include "JanelaDeTeste.h"
 #include "RovelArranjo.h"
 #include "RovelDesenho.h"
+#include "RovelMalha.h"
 #include "RovelPerfil.h"
 #include "Rovelprinc.h"
 #include "TImagem.h"
@@ -20,6 +22,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -96,7 +99,7 @@ private:
     }
     void Exporta(const QString& Nome, TFormatoMalha Formato, bool Solda, bool Inverte = false)
     {
-        escolhaMalha = TEscolhaMalha { dir.filePath(Nome), Formato, Solda, Inverte };
+        escolhaMalha = TEscolhaMalha { dir.filePath(Nome), Formato, Solda, Inverte, std::nullopt };
         form->ExportarMalha->trigger();
     }
     QByteArray Le(const QString& Nome) const
@@ -219,6 +222,7 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld_data()
     QTest::newRow("typed extension wins")
         << 0 << "peca.obj" << false << "peca.obj" << int(TFormatoMalha::Obj);
     QTest::newRow("default type") << 0 << "vaso" << false << "vaso.stl" << int(TFormatoMalha::Stl);
+    QTest::newRow("glTF, in metres") << 4 << "cena" << true << "cena.glb" << int(TFormatoMalha::Glb);
 }
 
 void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
@@ -230,6 +234,7 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
     QFETCH(int, formato);
     QStringList filtros;
     QList<bool> caixasAoAbrir;
+    QString escalaVista;
     QTimer::singleShot(0, this, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
@@ -241,6 +246,8 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
                     emit tipos->activated(tipo);
                     emit tipos->textActivated(tipos->itemText(tipo));
                 }
+                if (auto* escala = d->findChild<QLineEdit*>(QStringLiteral("escala")))
+                    escalaVista = escala->placeholderText();
                 if (auto* caixa = d->findChild<QCheckBox*>())
                     caixa->setChecked(solda);
                 d->setDirectory(dir.path());
@@ -259,6 +266,9 @@ void MalhaJanelaTest::exportDialogOffersTheFormatsAndTheWeld()
     QCOMPARE(escolha->Arquivo, dir.filePath(arquivo));
     QCOMPARE(int(escolha->Formato), formato);
     QCOMPARE(escolha->Solda, solda);
+    // The scale is the format's own until one is typed.
+    QVERIFY(!escolha->Escala);
+    QCOMPARE(escalaVista, "a do formato: " + FloatToStr(EscalaPadrao(escolha->Formato)));
 }
 
 void MalhaJanelaTest::exportWritesTheChosenFormat_data()
@@ -362,7 +372,7 @@ void MalhaJanelaTest::exportKeepsTheColour()
 // Nothing to write: no solid generated yet, or a solid with no triangles.
 void MalhaJanelaTest::exportNeedsTriangles()
 {
-    escolhaMalha = TEscolhaMalha { dir.filePath("vazia.stl"), TFormatoMalha::Stl, true, false };
+    escolhaMalha = TEscolhaMalha { dir.filePath("vazia.stl"), TFormatoMalha::Stl, true, false, std::nullopt };
     form->ExportarMalha->trigger();
     Clica(40, 100);
     form->BtGeraFaces->click();

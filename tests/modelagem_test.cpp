@@ -399,7 +399,8 @@ void ModelagemTest::aSmoothVaseInFewClicksPrintsClosed()
 {
     QTemporaryDir pasta;
     form->EscolheMalha = [&pasta] {
-        return TEscolhaMalha { pasta.filePath(QStringLiteral("vaso.stl")), TFormatoMalha::Stl, true, false };
+        return TEscolhaMalha { pasta.filePath(QStringLiteral("vaso.stl")), TFormatoMalha::Stl, true, false,
+            std::nullopt };
     };
     AbrePainel();
     for (QPoint p : { QPoint(4, 270), QPoint(45, 262), QPoint(60, 200), QPoint(35, 130), QPoint(40, 60),

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // The export and picture dialogs are Qt's own file dialog (not the
-// platform's) so that their options (the weld, a picture's size) can sit in
-// its layout, under the file type. The colour dialog is Qt's own too, so it
+// platform's) so that their options (the weld, the scale, a picture's size)
+// can sit in its layout, under the file type. The colour dialog is Qt's own too, so it
 // speaks the language of Qt's translations whatever the desktop.
 #include "DialogosArquivo.h"
 
+#include "Formatacao.h"
 #include "Preferencias.h"
 
 #include <QCheckBox>
@@ -14,9 +15,11 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <algorithm>
+#include <limits>
 
 using RovelUnit::FormatosMalha;
 using RovelUnit::TDadosFormato;
@@ -65,6 +68,42 @@ QString ArquivoEscolhido(QFileDialog& Dialogo, const QString& Chave)
     return arquivo;
 }
 
+// The scale's field, under the check boxes: empty, the file gets the
+// format's own scale, which the field shows greyed while it is empty.
+QLineEdit* CriaCampoEscala(QFileDialog& Dialogo, QGridLayout* Grade)
+{
+    auto* linha = new QWidget(&Dialogo);
+    auto* caixa = new QHBoxLayout(linha);
+    caixa->setContentsMargins(0, 0, 0, 0);
+    auto* campo = new QLineEdit(linha);
+    campo->setObjectName(QStringLiteral("escala"));
+    campo->setToolTip(
+        QStringLiteral("Unidades do arquivo por milímetro do desenho. Vazio: a escala do formato "
+                       "(1 em STL, OBJ, PLY e 3MF; 0,001 em glTF, que usa metros)."));
+    campo->setText(LePreferencia(QStringLiteral("Exportacao/Escala")).toString());
+    auto* rotulo = new QLabel(QStringLiteral("&Escala:"), linha);
+    rotulo->setBuddy(campo);
+    caixa->addWidget(rotulo);
+    caixa->addWidget(campo);
+    caixa->addStretch();
+    if (Grade)
+        Grade->addWidget(linha, Grade->rowCount(), 0, 1, -1);
+    return campo;
+}
+
+void MostraEscalaDoFormato(QLineEdit& Campo, const TDadosFormato& Formato)
+{
+    Campo.setPlaceholderText(QStringLiteral("a do formato: %1").arg(FloatToStr(Formato.Escala)));
+}
+
+// The scale typed: nothing when the field is empty.
+std::optional<double> EscalaDigitada(const QLineEdit& Campo)
+{
+    if (Campo.text().trimmed().isEmpty())
+        return std::nullopt;
+    return LeDecimal(Campo.text()).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
 } // namespace
 
 std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
@@ -78,25 +117,33 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
         filtros << Filtro(f);
     dialogo.setNameFilters(filtros);
     dialogo.setDefaultSuffix(QLatin1String(FormatosMalha.front().Nome));
-    QObject::connect(&dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo](const QString& Texto) {
-        if (const TDadosFormato* f = FormatoDoFiltro(Texto))
-            dialogo.setDefaultSuffix(QLatin1String(f->Nome));
-    });
-    // The format of the last export comes first again.
-    const QString ultimoFiltro = LePreferencia(QStringLiteral("Exportacao/Formato")).toString();
-    if (const TDadosFormato* f = FormatoDoFiltro(ultimoFiltro)) {
-        dialogo.selectNameFilter(ultimoFiltro);
-        dialogo.setDefaultSuffix(QLatin1String(f->Nome));
-    }
     ComecaNaUltimaPasta(dialogo, QStringLiteral("Malha"));
 
     auto* solda = new QCheckBox(
         QStringLiteral("Soldar vértices repetidos (superfície fechada, para impressão 3D)"), &dialogo);
     solda->setChecked(LePreferencia(QStringLiteral("Exportacao/Solda"), true).toBool());
     auto* inverte = new QCheckBox(QStringLiteral("Inverter as faces (voltá-las para dentro)"), &dialogo);
-    if (auto* grade = qobject_cast<QGridLayout*>(dialogo.layout())) {
+    auto* grade = qobject_cast<QGridLayout*>(dialogo.layout());
+    if (grade) {
         grade->addWidget(solda, grade->rowCount(), 0, 1, -1);
         grade->addWidget(inverte, grade->rowCount(), 0, 1, -1);
+    }
+    QLineEdit* escala = CriaCampoEscala(dialogo, grade);
+    MostraEscalaDoFormato(*escala, FormatosMalha.front());
+
+    QObject::connect(
+        &dialogo, &QFileDialog::filterSelected, &dialogo, [&dialogo, escala](const QString& Texto) {
+            if (const TDadosFormato* f = FormatoDoFiltro(Texto)) {
+                dialogo.setDefaultSuffix(QLatin1String(f->Nome));
+                MostraEscalaDoFormato(*escala, *f);
+            }
+        });
+    // The format of the last export comes first again.
+    const QString ultimoFiltro = LePreferencia(QStringLiteral("Exportacao/Formato")).toString();
+    if (const TDadosFormato* f = FormatoDoFiltro(ultimoFiltro)) {
+        dialogo.selectNameFilter(ultimoFiltro);
+        dialogo.setDefaultSuffix(QLatin1String(f->Nome));
+        MostraEscalaDoFormato(*escala, *f);
     }
 
     TEscolhaMalha escolha;
@@ -110,9 +157,11 @@ std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai)
     escolha.Formato = (formato ? *formato : FormatosMalha.front()).Formato;
     escolha.Solda = solda->isChecked();
     escolha.Inverte = inverte->isChecked();
+    escolha.Escala = EscalaDigitada(*escala);
     GravaPreferencia(
         QStringLiteral("Exportacao/Formato"), Filtro(formato ? *formato : FormatosMalha.front()));
     GravaPreferencia(QStringLiteral("Exportacao/Solda"), escolha.Solda);
+    GravaPreferencia(QStringLiteral("Exportacao/Escala"), escala->text().trimmed());
     return escolha;
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The file dialogs of the 3D view's menu and the listings' menu: choosing
-// where a mesh goes (with its format and whether to weld it), choosing a
-// profile file to open or save, where a listing's CSV goes, where a picture
-// of the view goes (with its size and background), and the solid's colour.
+// where a mesh goes (with its format, whether to weld it and its scale),
+// choosing a profile file to open or save, where a listing's CSV goes, where
+// a picture of the view goes (with its size and background), and the solid's
+// colour.
 // They are the window's default choosers; tests put functions of their own in
 // their place, so no modal dialog ever blocks a test.
 #pragma once
@@ -23,12 +24,16 @@ struct TEscolhaMalha {
     RovelUnit::TFormatoMalha Formato = RovelUnit::TFormatoMalha::Stl;
     bool Solda = true;
     bool Inverte = false;
+    // File units per millimetre of the drawing, as typed and not yet checked
+    // against the solid (NaN when the text is not a number); nothing for the
+    // format's own (RovelFormatos.h).
+    std::optional<double> Escala;
 };
 
 // Asks for a mesh file: STL, OBJ, PLY, 3MF or glTF, a check box for welding
-// (ticked: a closed solid every reader takes whole) and one for reversing
-// the faces (unticked: the file faces out, whatever the view shows).
-// Nothing when the user cancels.
+// (ticked: a closed solid every reader takes whole), one for reversing the
+// faces (unticked: the file faces out, whatever the view shows) and a scale
+// (empty: the format's). Nothing when the user cancels.
 std::optional<TEscolhaMalha> EscolheArquivoMalha(QWidget* Pai);
 
 // Asks for a profile file to open (Abrir) or to save. Saving offers ".rovel"

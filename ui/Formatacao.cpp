@@ -78,3 +78,13 @@ QString FloatToStr(double Valor)
         r.replace(QLatin1Char('.'), separador);
     return r;
 }
+
+std::optional<double> LeDecimal(QString Texto)
+{
+    Texto = Texto.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double valor = Texto.toDouble(&ok);
+    if (!ok || !std::isfinite(valor))
+        return std::nullopt;
+    return valor;
+}

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the window remembers between runs (the modelling panel, its grid step
-// and tolerance), kept by QSettings in the desktop's usual place
+// and tolerance, the dialogs' folders, the export's format, weld and scale,
+// the recent profiles, the window's size and place), kept by QSettings in the desktop's usual place
 // ($XDG_CONFIG_HOME/Rovel/Rovel.conf). A fresh start with none of it looks
 // as the window always has.
 #pragma once

@@ -1433,7 +1433,13 @@ void TForm1::ExportarMalhaClick()
         opcoes.Solda = escolha->Solda;
         opcoes.Inverte = escolha->Inverte;
         opcoes.Eixo = EixoPadrao(escolha->Formato);
-        opcoes.Escala = EscalaPadrao(escolha->Formato);
+        opcoes.Escala = escolha->Escala.value_or(EscalaPadrao(escolha->Formato));
+        if (const QString recusa
+            = MotivoEscalaRecusada(perfilRevolvido.Pontos, escolha->Formato, opcoes.Escala);
+            !recusa.isEmpty()) {
+            MostraMensagem(TTipoMensagem::Informacao, QStringLiteral("Malha não gravada: %1.").arg(recusa));
+            return;
+        }
         if (ModelagemAtiva()) {
             const TOpcoesSolido solido = OpcoesSolido();
             opcoes.Angulo = solido.Angulo;
@@ -1649,14 +1655,12 @@ QString TextoMm(double Valor)
 
 // A coordinate typed into the points grid: a number of millimetres, with a
 // point or a comma for decimals, within the editor's limits.
-std::optional<double> LeCoordenada(QString Texto)
+std::optional<double> LeCoordenada(const QString& Texto)
 {
-    Texto = Texto.trimmed().replace(QLatin1Char(','), QLatin1Char('.'));
-    bool ok = false;
-    const double valor = Texto.toDouble(&ok);
-    if (!ok || !std::isfinite(valor) || std::abs(valor) > TEditorPerfil::LimiteMm)
+    const std::optional<double> valor = LeDecimal(Texto);
+    if (!valor || std::abs(*valor) > TEditorPerfil::LimiteMm)
         return std::nullopt;
-    return valor + 0.0;
+    return *valor + 0.0;
 }
 
 } // namespace
