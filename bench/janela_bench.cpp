@@ -80,6 +80,9 @@ public:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         pintado = false;
     }
+    // Forgets frames already shown (another widget's repaint composes the
+    // window too), so that Espera waits for one that comes after an event.
+    void Esquece() { pintado = false; }
 
 private:
     bool pintado = false;
@@ -382,16 +385,22 @@ void BM_ArrastoGrande(benchmark::State& state)
         if ((sentido > 0 && p.x() >= 240) || (sentido < 0 && p.x() <= 20))
             sentido = -sentido;
         p.rx() += 6 * sentido;
+        grande.quadro.Esquece();
         relogio.start();
         EnviaMouse(vista, QEvent::MouseMove, p, Qt::LeftButton);
         grande.quadro.Espera();
         passos.push_back(double(relogio.nsecsElapsed()) / 1e6);
         reduzidos += form.VistaSimplificada();
     }
+    // Let go, the view draws the exact frame again, if it showed the lighter
+    // one; an exact frame needs nothing.
+    const bool refaz = form.VistaSimplificada();
+    grande.quadro.Esquece();
     relogio.start();
     EnviaMouse(vista, QEvent::MouseButtonRelease, p, Qt::NoButton);
-    grande.quadro.Espera();
-    const double soltura = double(relogio.nsecsElapsed()) / 1e6;
+    if (refaz)
+        grande.quadro.Espera();
+    const double soltura = refaz ? double(relogio.nsecsElapsed()) / 1e6 : 0;
     const auto ordenados = Ordena(passos);
     state.counters["median_ms"] = Percentil(ordenados, 0.5);
     state.counters["p95_ms"] = Percentil(ordenados, 0.95);
@@ -483,6 +492,7 @@ void BM_ArrastoCompassado(benchmark::State& state)
         if ((sentido > 0 && p.x() >= 240) || (sentido < 0 && p.x() <= 20))
             sentido = -sentido;
         p.rx() += 3 * sentido;
+        quadro.Esquece();
         relogio.start();
         EnviaMouse(vista, QEvent::MouseMove, p, Qt::LeftButton);
         quadro.Espera();
