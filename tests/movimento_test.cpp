@@ -199,13 +199,18 @@ void MovimentoTest::exactFrameOnTheScreenAtRest_data()
     QTest::addColumn<bool>("suave");
     QTest::addColumn<QList<int>>("cor");
     QTest::addColumn<int>("zoom");
-    const QList<int> branca { 255, 255, 255 };
-    QTest::newRow("as generated") << false << false << false << branca << 40;
-    QTest::newRow("inverted") << true << false << false << branca << 40;
-    QTest::newRow("wireframe") << false << true << false << branca << 40;
-    QTest::newRow("smooth, tinted") << false << false << true << QList<int> { 255, 128, 0 } << 40;
-    QTest::newRow("smooth, inverted, zoom 90") << true << false << true << branca << 90;
-    QTest::newRow("wireframe inverted, zoom 10") << true << true << false << QList<int> { 0, 255, 255 } << 10;
+    QTest::addColumn<QList<int>>("translacao");
+    const QList<int> branca { 255, 255, 255 }, nada { 0, 0, 0 };
+    QTest::newRow("as generated") << false << false << false << branca << 40 << nada;
+    QTest::newRow("inverted") << true << false << false << branca << 40 << nada;
+    QTest::newRow("wireframe") << false << true << false << branca << 40 << nada;
+    QTest::newRow("smooth, tinted") << false << false << true << QList<int> { 255, 128, 0 } << 40 << nada;
+    QTest::newRow("smooth, inverted, zoom 90") << true << false << true << branca << 90 << nada;
+    QTest::newRow("wireframe inverted, zoom 10")
+        << true << true << false << QList<int> { 0, 255, 255 } << 10 << nada;
+    QTest::newRow("zoom 5") << false << false << false << branca << 5 << nada;
+    QTest::newRow("zoom 170, inverted") << true << false << false << branca << 170 << nada;
+    QTest::newRow("moved") << false << false << false << branca << 60 << QList<int> { 40, -25, 100 };
 }
 
 // After the button is let go the view shows, on the screen, the very pixels
@@ -217,7 +222,11 @@ void MovimentoTest::exactFrameOnTheScreenAtRest()
     QFETCH(bool, suave);
     QFETCH(QList<int>, cor);
     QFETCH(int, zoom);
+    QFETCH(QList<int>, translacao);
     VasoDe720Copias();
+    form->TransX->SetValue(translacao[0]);
+    form->TransY->SetValue(translacao[1]);
+    form->TransZ->SetValue(translacao[2]);
     if (invertida)
         form->Inverte->click();
     if (arame)
@@ -245,7 +254,10 @@ void MovimentoTest::exactFrameOnTheScreenAtRest()
     form->GL1->update();
     QTest::qWait(50);
     const QImage referencia = NaTela();
-    QVERIFY(emMovimento != referencia);
+    // What was on the screen during the drag was the lighter solid (seen far
+    // off, at 170, the two can agree to the pixel).
+    if (zoom < 170)
+        QVERIFY(emMovimento != referencia);
     QVERIFY(emRepouso == referencia);
 }
 
