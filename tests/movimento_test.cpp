@@ -241,18 +241,17 @@ void MovimentoTest::exactFrameOnTheScreenAtRest()
     ComecaArrasto(-15);
     QTRY_VERIFY(form->VistaSimplificada());
     const QImage emMovimento = NaTela();
-    int pinturas = 0;
-    connect(form->GL1, &TOGLView::OnPaint, this, [&pinturas] { ++pinturas; });
+    int trocas = 0;
+    connect(form->GL1, &QOpenGLWidget::frameSwapped, this, [&trocas] { ++trocas; });
     SoltaArrasto();
-    QTRY_VERIFY(pinturas > 0);
-    QTRY_VERIFY(!form->VistaSimplificada());
-    QTest::qWait(50);
+    QTRY_VERIFY(trocas > 0 && !form->VistaSimplificada());
     const QImage emRepouso = NaTela();
     QCOMPARE(StatusTexto(), QStringLiteral("Rotação..."));
 
     form->SimplificarMovimento->setChecked(false);
+    trocas = 0;
     form->GL1->update();
-    QTest::qWait(50);
+    QTRY_VERIFY(trocas > 0);
     const QImage referencia = NaTela();
     // What was on the screen during the drag was the lighter solid (seen far
     // off, at 170, the two can agree to the pixel).
