@@ -9,6 +9,7 @@
 // that has passed.
 #include "RovelLote.h"
 
+#include "RovelArquivar.h"
 #include "RovelEscritor.h"
 #include "RovelMalha.h"
 #include "RovelModelagem.h"
@@ -775,14 +776,32 @@ std::variant<TVerificacao, int> GravaVerificando(
     }
 }
 
-// The text file: the solid as the window generates it.
+// The text file: the solid as the window generates it. A full turn of the
+// window's plain solid is written and checked straight from the profile,
+// never holding the solid's lists, where its weld allows; anything else is
+// generated whole.
 std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos)
 {
     const double passo = PassoDeCopias(Pedido.Copias);
+    auto completa = [&](TVerificacao V) {
+        if (Pedido.Inverte)
+            V.Volume = -V.Volume;
+        V.Autointersectante = PerfilAutointersectante(Pontos);
+        return V;
+    };
+    const bool plano = Pedido.Solido.Angulo == 360 && Pedido.Solido.Espessura == 0;
+    if (const auto doPerfil = plano ? TSolidoDoPerfil::Prepara(Pontos, passo, Pedido.Solda) : std::nullopt)
+        return GravaVerificando(
+            Pedido, [&](TEscritor& E) { EscreveTextoDoPerfil(E, *doPerfil, Pedido.Inverte); },
+            [&] {
+                TVerificacao v = VerificaMalha(*doPerfil);
+                MedeArmazem(*doPerfil, v);
+                return completa(v);
+            });
     TSolido solido;
     // An angle or a wall makes the modelled solid, faces outward; without
     // them the solid is the window's plain one, as the file has always held.
-    if (Pedido.Solido.Angulo != 360 || Pedido.Solido.Espessura != 0) {
+    if (!plano) {
         QString motivo;
         if (!GeraSolidoModelado(solido, Pontos, Pedido.Solido, &motivo))
             return Erro(SaidaEntradaInvalida, QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
@@ -795,10 +814,7 @@ std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std:
         [&] {
             TVerificacao v = VerificaMalha(malha);
             MedeArmazem(solido, v);
-            if (Pedido.Inverte)
-                v.Volume = -v.Volume;
-            v.Autointersectante = PerfilAutointersectante(Pontos);
-            return v;
+            return completa(v);
         });
 }
 

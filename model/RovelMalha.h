@@ -195,6 +195,10 @@ struct TVerificacao {
 // 12 bytes a corner held at once, small next to the mesh.
 inline constexpr std::size_t CantosPorLote = std::size_t { 1 } << 20;
 TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez = CantosPorLote);
+// The same for the window's solid read off its profile (RovelArquivar.h),
+// over the triangles its generation keeps, without its lists.
+class TSolidoDoPerfil;
+TVerificacao VerificaMalha(const TSolidoDoPerfil& Solido, std::size_t CantosPorVez = CantosPorLote);
 
 // The check of a file mesh as its readers see it, with its geometry: corners
 // at the same position are one vertex, as slicers take them in every format,
@@ -303,6 +307,18 @@ void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaA
 // The text format ("points.TXT") of Malha, with every face reversed when
 // Inverte.
 void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte);
+
+// The parts of the text format, for writers that make its lines elsewhere:
+// the header and vertex count, the face count, the end marker; and a vertex
+// or face line at P, which has room for MaxLinhaVerticeTexto or
+// MaxLinhaFaceTexto bytes, returning the end.
+void EscreveInicioTexto(TEscritor& Escritor, int32_t NumVertices);
+void EscreveFacesTexto(TEscritor& Escritor, int32_t NumTriangulos);
+void EscreveFimTexto(TEscritor& Escritor);
+char* PoeVerticeTexto(char* P, const TVertice& V);
+char* PoeFaceTexto(char* P, int32_t A, int32_t B, int32_t C);
+inline constexpr std::size_t MaxLinhaVerticeTexto = 3 * TEscritor::MaxFixo + 4;
+inline constexpr std::size_t MaxLinhaFaceTexto = 3 * TEscritor::MaxNumero + 16;
 
 // EscreveTexto into NomeArquivo, replaced atomically.
 void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte);

@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <limits>
 #include <numeric>
 #include <tuple>
@@ -354,7 +353,9 @@ void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, i
 
     // Piece K: the copies from K × copiasPorPedaco on, formatted into Destino.
     const bool vira = Veredito.Vira;
-    auto formata = [&r, copiasPorPedaco, Copias, vira](int32_t K, std::vector<char>& Destino) {
+    auto formata = [&r, copiasPorPedaco, Copias, vira, tamanho](int32_t K, std::vector<char>& Destino) {
+        if (Destino.size() < tamanho)
+            Destino.resize(tamanho);
         char* p = Destino.data();
         const int32_t de = K * copiasPorPedaco, ate = std::min(Copias, de + copiasPorPedaco);
         r.Percorre(de, ate, [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
@@ -364,26 +365,7 @@ void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, i
         });
         return static_cast<std::size_t>(p - Destino.data());
     };
-
-    // This thread formats and writes the even pieces; the other formats the
-    // odd ones a round ahead, into two buffers in turn, so it is never
-    // waiting for the write of the piece before.
-    std::vector<char> meu(tamanho);
-    std::vector<char> dele[2] = { std::vector<char>(tamanho), std::vector<char>(tamanho) };
-    std::future<std::size_t> outro;
-    auto lanca = [&](int32_t K) {
-        if (K < pedacos)
-            outro = std::async(std::launch::async, formata, K, std::ref(dele[(K / 2) % 2]));
-    };
-    lanca(1);
-    for (int32_t k = 0; k < pedacos; k += 2) {
-        Escritor.Dados(meu.data(), formata(k, meu));
-        if (k + 1 < pedacos) {
-            const std::size_t n = outro.get();
-            lanca(k + 3);
-            Escritor.Dados(dele[(k / 2) % 2].data(), n);
-        }
-    }
+    EscreveEmPedacos(Escritor, pedacos, formata);
 }
 
 } // namespace RovelUnit
