@@ -853,15 +853,30 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
         return *estado;
     // A welded full turn has its check read off the profile, and its STL
-    // written straight from the profile, never holding the mesh; anything
-    // else is generated whole and checked over the mesh.
+    // and flat glTF written straight from the profile, never holding the
+    // mesh; anything else is generated whole and checked over the mesh.
     const std::optional<TVeredito> veredito = VereditoDoPerfil(Pontos, Pedido.Copias, opcoes);
     if (veredito && veredito->Verificacao.NumTriangulos == 0)
         return MalhaVazia();
+    TDescricaoMalha descricao;
+    descricao.Nome = NomeDoSolido(Pedido);
+    descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
+    descricao.Data = DataCriacao();
+    descricao.Eixo = opcoes.Eixo;
     if (veredito && formato == TFormatoMalha::Stl)
         return GravaVerificando(
             Pedido, [&](TEscritor& E) { EscreveStlDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito); },
             [&] { return veredito->Verificacao; });
+    // Its flat glTF too: three vertices a face, which the note tells.
+    if (veredito && formato == TFormatoMalha::Glb && !opcoes.Suave)
+        return GravaVerificando(
+            Pedido,
+            [&](TEscritor& E) { EscreveGlbDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito, descricao); },
+            [&] {
+                const TVerificacao& v = veredito->Verificacao;
+                Nota = NotaCantosSeparados(formato, false, 3 * v.NumTriangulos, v);
+                return v;
+            });
     QString motivo;
     const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes, &motivo);
     if (!malha)
@@ -870,11 +885,6 @@ std::variant<TVerificacao, int> GravaMalhaLote(
                              : QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
     if (malha->Triangulos().empty())
         return MalhaVazia();
-    TDescricaoMalha descricao;
-    descricao.Nome = NomeDoSolido(Pedido);
-    descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
-    descricao.Data = DataCriacao();
-    descricao.Eixo = opcoes.Eixo;
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveMalhaComMaterial(E, formato, *malha, descricao); },
         [&] {

@@ -397,25 +397,32 @@ TVerificacao VerificaMalha(const TMalhaArquivo& Malha)
 QString NotaCantosSeparados(
     TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao)
 {
+    // Smooth glTF has a vertex for each vertex and normal: a crease's
+    // corners are apart there. Flat glTF has three for each face.
+    const bool suave = !Malha.Normais().empty();
+    const std::size_t noArquivo = Formato != TFormatoMalha::Glb ? Malha.Posicoes().size()
+        : suave                                                 ? Malha.Normais().size()
+                                                                : 3 * Malha.Triangulos().size();
+    return NotaCantosSeparados(Formato, suave, static_cast<int64_t>(noArquivo), Verificacao);
+}
+
+QString NotaCantosSeparados(
+    TFormatoMalha Formato, bool Suave, int64_t VerticesNoArquivo, const TVerificacao& Verificacao)
+{
     if (Formato == TFormatoMalha::Stl || Formato == TFormatoMalha::Texto)
         return {};
-    const bool suave = !Malha.Normais().empty();
-    if (Formato == TFormatoMalha::Glb && !suave)
+    if (Formato == TFormatoMalha::Glb && !Suave)
         return QStringLiteral(
             "o glTF guarda os cantos de cada face à parte (%1 vértices no arquivo), como os visualizadores "
             "pedem para faces planas; a superfície descrita é a dos cantos juntados pela posição")
-            .arg(3 * static_cast<int64_t>(Malha.Triangulos().size()));
-    // Smooth glTF has a vertex for each vertex and normal: a crease's
-    // corners are apart there.
-    const auto noArquivo = static_cast<int64_t>(
-        Formato == TFormatoMalha::Glb ? Malha.Normais().size() : Malha.Posicoes().size());
-    if (noArquivo == Verificacao.NumVertices)
+            .arg(VerticesNoArquivo);
+    if (VerticesNoArquivo == Verificacao.NumVertices)
         return {};
     return QStringLiteral(
         "o arquivo guarda %1 vértices para %2 posições: os programas que juntam os cantos pela "
         "posição, como os fatiadores, leem a superfície descrita; os que seguem os índices do "
         "arquivo a veem com os cantos separados")
-        .arg(noArquivo)
+        .arg(VerticesNoArquivo)
         .arg(Verificacao.NumVertices);
 }
 

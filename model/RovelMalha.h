@@ -212,6 +212,10 @@ TVerificacao VerificaMalha(const TMalhaArquivo& Malha);
 // which keeps no shared corners at all). Verificacao is Malha's check.
 QString NotaCantosSeparados(
     TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao);
+// The same for a file that keeps VerticesNoArquivo vertices, with smooth
+// normals or not, for writers that do not hold the mesh.
+QString NotaCantosSeparados(
+    TFormatoMalha Formato, bool Suave, int64_t VerticesNoArquivo, const TVerificacao& Verificacao);
 
 // Volume and bounding box of Solido (all its vertices), in drawing units.
 void MedeArmazem(const TSolido& Solido, TVerificacao& Verificacao);

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -84,32 +85,49 @@ extern "C" uint32_t Posiciona(uint64_t Posicao, void* Usuario)
 }
 
 // The production extension asks for a UUID on the object, the build and its
-// item. They are made from the mesh itself (a 128-bit FNV-1a hash of its
-// coordinates and corners, and of the part's role), as a version 8 UUID, so
-// the same solid always gives the same file.
-std::string Uuid(const TMalhaArquivo& Malha, const char* Papel)
+// item. They are made from the mesh itself (a 128-bit FNV-1a hash of the
+// part's role, then of the mesh's coordinates and corners), as a version 8
+// UUID, so the same solid always gives the same file. The three hashes go
+// through the mesh together, in one pass.
+struct TUuids {
+    std::string Objeto, Montagem, Item;
+};
+
+TUuids Uuids(const TMalhaArquivo& Malha)
 {
     __extension__ typedef unsigned __int128 TNatural128;
     constexpr TNatural128 Primo = (TNatural128 { 0x0000000001000000u } << 64) | 0x000000000000013Bu;
-    TNatural128 h = (TNatural128 { 0x6c62272e07bb0142u } << 64) | 0x62b821756295c58du;
-    auto mistura = [&h](const void* Dados, std::size_t N) {
-        for (std::size_t i = 0; i < N; ++i) {
-            h ^= static_cast<const unsigned char*>(Dados)[i];
-            h *= Primo;
+    constexpr TNatural128 Base = (TNatural128 { 0x6c62272e07bb0142u } << 64) | 0x62b821756295c58du;
+    constexpr const char* Papeis[] = { "objeto", "montagem", "item" };
+    TNatural128 h[3] = { Base, Base, Base };
+    for (int k = 0; k < 3; ++k)
+        for (const char* c = Papeis[k]; *c; ++c) {
+            h[k] ^= static_cast<unsigned char>(*c);
+            h[k] *= Primo;
         }
+    auto mistura = [&h](const void* Dados, std::size_t N) {
+        const auto* b = static_cast<const unsigned char*>(Dados);
+        for (std::size_t i = 0; i < N; ++i)
+            for (TNatural128& x : h) {
+                x ^= b[i];
+                x *= Primo;
+            }
     };
-    mistura(Papel, std::strlen(Papel));
     mistura(Malha.Posicoes().data(), Malha.Posicoes().size() * sizeof(TPosicao));
     mistura(Malha.Triangulos().data(), Malha.Triangulos().size() * sizeof(TTriangulo));
-    unsigned char b[16];
-    for (int i = 0; i < 16; ++i)
-        b[i] = static_cast<unsigned char>(h >> (8 * (15 - i)));
-    b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x80);
-    b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
-    char texto[37];
-    std::snprintf(texto, sizeof texto, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
-        b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
-    return texto;
+    auto texto = [](TNatural128 H) {
+        unsigned char b[16];
+        for (int i = 0; i < 16; ++i)
+            b[i] = static_cast<unsigned char>(H >> (8 * (15 - i)));
+        b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x80);
+        b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);
+        char t[37];
+        std::snprintf(t, sizeof t, "%02x%02x%02x%02x-%02x%02x-%02x%02x-%02x%02x-%02x%02x%02x%02x%02x%02x",
+            b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14],
+            b[15]);
+        return std::string(t);
+    };
+    return { texto(h[0]), texto(h[1]), texto(h[2]) };
 }
 
 // lib3mf's own texts are English: the user gets the step and its code.
@@ -166,29 +184,28 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
         || lib3mf_basematerial_getresourceid(materiais.Get(), &grupo) != 0)
         Recusa(Escritor, modelo.Get(), "material");
 
-    std::vector<MODELMESHVERTEX> vertices;
-    vertices.reserve(Malha.Posicoes().size());
-    for (const TPosicao& p : Malha.Posicoes())
-        vertices.push_back({ { p.x, p.y, p.z } });
-    std::vector<MODELMESHTRIANGLE> triangulos;
-    triangulos.reserve(Malha.Triangulos().size());
-    for (const TTriangulo& t : Malha.Triangulos())
-        triangulos.push_back(
-            { { static_cast<DWORD>(t.V1), static_cast<DWORD>(t.V2), static_cast<DWORD>(t.V3) } });
-
     TRecurso objeto;
     if (lib3mf_model_addmeshobject(modelo.Get(), &objeto) != 0)
         Recusa(Escritor, modelo.Get(), "objeto");
     lib3mf_object_setnameutf8(objeto.Get(), nome.c_str());
-    if (lib3mf_object_setuuidutf8(objeto.Get(), Uuid(Malha, "objeto").c_str()) != 0
-        || lib3mf_model_setbuilduuidutf8(modelo.Get(), Uuid(Malha, "montagem").c_str()) != 0)
+    const TUuids uuids = Uuids(Malha);
+    if (lib3mf_object_setuuidutf8(objeto.Get(), uuids.Objeto.c_str()) != 0
+        || lib3mf_model_setbuilduuidutf8(modelo.Get(), uuids.Montagem.c_str()) != 0)
         Recusa(Escritor, objeto.Get(), "identificador");
-    if (lib3mf_meshobject_setgeometry(objeto.Get(), vertices.data(), static_cast<DWORD>(vertices.size()),
-            triangulos.data(), static_cast<DWORD>(triangulos.size()))
+    // lib3mf copies the mesh into its own; it reads our lists in place
+    // rather than copies of them in its types, which lay out the same.
+    static_assert(
+        sizeof(MODELMESHVERTEX) == sizeof(TPosicao) && sizeof(MODELMESHTRIANGLE) == sizeof(TTriangulo));
+    static_assert(offsetof(TPosicao, x) == 0 && offsetof(TPosicao, y) == 4 && offsetof(TPosicao, z) == 8);
+    static_assert(
+        offsetof(TTriangulo, V1) == 0 && offsetof(TTriangulo, V2) == 4 && offsetof(TTriangulo, V3) == 8);
+    auto* vertices = reinterpret_cast<MODELMESHVERTEX*>(const_cast<TPosicao*>(Malha.Posicoes().data()));
+    auto* triangulos
+        = reinterpret_cast<MODELMESHTRIANGLE*>(const_cast<TTriangulo*>(Malha.Triangulos().data()));
+    if (lib3mf_meshobject_setgeometry(objeto.Get(), vertices, static_cast<DWORD>(Malha.Posicoes().size()),
+            triangulos, static_cast<DWORD>(Malha.Triangulos().size()))
         != 0)
         Recusa(Escritor, objeto.Get(), "malha");
-    vertices = {};
-    triangulos = {};
     TRecurso propriedade;
     if (lib3mf_object_createdefaultpropertyhandler(objeto.Get(), &propriedade) != 0
         || lib3mf_defaultpropertyhandler_setbasematerial(propriedade.Get(), grupo, indice) != 0)
@@ -196,7 +213,7 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
 
     TRecurso item, escritor3mf;
     if (lib3mf_model_addbuilditem(modelo.Get(), objeto.Get(), nullptr, &item) != 0
-        || lib3mf_builditem_setuuidutf8(item.Get(), Uuid(Malha, "item").c_str()) != 0
+        || lib3mf_builditem_setuuidutf8(item.Get(), uuids.Item.c_str()) != 0
         || lib3mf_model_querywriter(modelo.Get(), "3mf", &escritor3mf) != 0)
         Recusa(Escritor, modelo.Get(), "montagem");
     TDestino destino { Escritor, nullptr };

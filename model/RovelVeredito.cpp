@@ -13,6 +13,7 @@
 #include "RovelVeredito.h"
 
 #include "RovelGiro.h"
+#include "RovelGlb.h"
 #include "RovelMedidas.h"
 
 #include <algorithm>
@@ -337,35 +338,63 @@ std::optional<TVeredito> VereditoDoPerfil(
     return veredito;
 }
 
+namespace {
+
+// Writes through Escritor what Poe(P, A, B, C) puts at P for each triangle
+// of the solid, in the file's winding, BytesPorFace bytes each: copies at a
+// time on two threads, in order.
+template <typename TPoe>
+void EscreveFacesDoPerfil(
+    TEscritor& Escritor, const TRevolucao& R, bool Vira, std::size_t BytesPorFace, TPoe&& Poe)
+{
+    const std::size_t porCopia = static_cast<std::size_t>(R.TriangulosPorCopia()) * BytesPorFace;
+    if (porCopia == 0)
+        return;
+    const int32_t copias = R.Copias();
+    const int32_t copiasPorPedaco
+        = static_cast<int32_t>(std::clamp<std::size_t>(BytesPorPedaco / porCopia, 1, std::size_t(copias)));
+    const int32_t pedacos = (copias + copiasPorPedaco - 1) / copiasPorPedaco;
+    const std::size_t tamanho = porCopia * static_cast<std::size_t>(copiasPorPedaco);
+
+    // Piece K: the copies from K × copiasPorPedaco on, formatted into Destino.
+    auto formata = [&R, &Poe, copiasPorPedaco, copias, Vira, tamanho](int32_t K, std::vector<char>& Destino) {
+        if (Destino.size() < tamanho)
+            Destino.resize(tamanho);
+        char* p = Destino.data();
+        const int32_t de = K * copiasPorPedaco, ate = std::min(copias, de + copiasPorPedaco);
+        R.Percorre(de, ate, [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
+            R.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
+                p = Vira ? Poe(p, C, B, A) : Poe(p, A, B, C);
+            });
+        });
+        return static_cast<std::size_t>(p - Destino.data());
+    };
+    EscreveEmPedacos(Escritor, pedacos, formata);
+}
+
+} // namespace
+
 void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
     const TOpcoesMalha& Opcoes, const TVeredito& Veredito)
 {
     Q_ASSERT(Veredito.Verificacao.NumTriangulos <= std::numeric_limits<uint32_t>::max());
     EscreveCabecalhoStl(Escritor, static_cast<uint32_t>(Veredito.Verificacao.NumTriangulos));
     const TRevolucao r(Perfil, Copias, Opcoes);
-    const std::size_t porCopia = static_cast<std::size_t>(r.TriangulosPorCopia()) * BytesFaceStl;
-    if (porCopia == 0)
-        return;
-    const int32_t copiasPorPedaco
-        = static_cast<int32_t>(std::clamp<std::size_t>(BytesPorPedaco / porCopia, 1, std::size_t(Copias)));
-    const int32_t pedacos = (Copias + copiasPorPedaco - 1) / copiasPorPedaco;
-    const std::size_t tamanho = porCopia * static_cast<std::size_t>(copiasPorPedaco);
+    EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, BytesFaceStl, PoeFaceStl);
+}
 
-    // Piece K: the copies from K × copiasPorPedaco on, formatted into Destino.
-    const bool vira = Veredito.Vira;
-    auto formata = [&r, copiasPorPedaco, Copias, vira, tamanho](int32_t K, std::vector<char>& Destino) {
-        if (Destino.size() < tamanho)
-            Destino.resize(tamanho);
-        char* p = Destino.data();
-        const int32_t de = K * copiasPorPedaco, ate = std::min(Copias, de + copiasPorPedaco);
-        r.Percorre(de, ate, [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
-            r.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
-                p = vira ? PoeFaceStl(p, C, B, A) : PoeFaceStl(p, A, B, C);
-            });
-        });
-        return static_cast<std::size_t>(p - Destino.data());
-    };
-    EscreveEmPedacos(Escritor, pedacos, formata);
+void EscreveGlbDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao)
+{
+    const TRevolucao r(Perfil, Copias, Opcoes);
+    const TConteudoGlb conteudo { .NumVertices
+        = 3 * static_cast<std::size_t>(Veredito.Verificacao.NumTriangulos),
+        .Caixa = Veredito.Verificacao.Caixa,
+        .Fechavel = PerfilFechado(Perfil) };
+    EscreveGlbEmPartes(Escritor, conteudo, Descricao, [&] {
+        EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, 36, PoeCantosGlb);
+        EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, 36, PoeNormalGlb);
+    });
 }
 
 } // namespace RovelUnit

@@ -53,4 +53,9 @@ std::optional<TVeredito> VereditoDoPerfil(
 void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
     const TOpcoesMalha& Opcoes, const TVeredito& Veredito);
 
+// The binary glTF EscreveMalha writes for the same mesh without smooth
+// normals (Opcoes.Suave false), byte for byte, in the same way.
+void EscreveGlbDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao);
+
 } // namespace RovelUnit

@@ -458,6 +458,15 @@ TEST(PerfilAutointersectante, DecimalShapes)
 // solid's mesh, or EscreveTextoDoPerfil's of the same profile.
 class TBytes {
 public:
+    QByteArray GlbDaMalha(const TMalhaArquivo& Malha)
+    {
+        return Grava([&](TEscritor& E) { EscreveMalha(E, TFormatoMalha::Glb, Malha); });
+    }
+    QByteArray GlbDoPerfil(const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes,
+        const TVeredito& Veredito)
+    {
+        return Grava([&](TEscritor& E) { EscreveGlbDoPerfil(E, Perfil, Copias, Opcoes, Veredito, {}); });
+    }
     QByteArray Texto(const TMalha& Malha, bool Inverte)
     {
         return Grava([&](TEscritor& E) { EscreveTexto(E, Malha, Inverte); });
@@ -505,7 +514,7 @@ std::string Descreve(const std::vector<TPontoMm>& Perfil, int32_t Copias, const 
 }
 
 // Compares the rule with the mesh for one profile: the same check line, the
-// same volume to the bit, the same STL bytes (ComStl). False when the rule
+// same volume to the bit, the same STL and flat glTF bytes (ComStl). False when the rule
 // did not answer.
 bool ConfereVeredito(
     TBytes& Stl, const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes, bool ComStl)
@@ -526,6 +535,10 @@ bool ConfereVeredito(
     if (ComStl && !malha->Triangulos().empty()) {
         EXPECT_EQ(Stl.DoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.DaMalha(*malha))
             << Descreve(Perfil, Copias, Opcoes);
+        if (!Opcoes.Suave) {
+            EXPECT_EQ(Stl.GlbDoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.GlbDaMalha(*malha))
+                << Descreve(Perfil, Copias, Opcoes);
+        }
     }
     return true;
 }
@@ -630,8 +643,8 @@ TEST(VereditoDoPerfil, LeavesToTheMeshWhatItCannotVouchFor)
 
 // Large profiles go out in many pieces of copies, on two threads: an odd and
 // an even number of pieces, pieces of one copy and of several, give the
-// bytes of the whole mesh.
-TEST(VereditoDoPerfil, StlInPiecesIsTheWholeMeshsStl)
+// bytes of the whole mesh, in STL and glTF.
+TEST(VereditoDoPerfil, FilesInPiecesAreTheWholeMeshsFiles)
 {
     TBytes stl;
     for (const auto& [pontos, copias] :
