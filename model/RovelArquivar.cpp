@@ -28,48 +28,28 @@ namespace RovelUnit {
 
 namespace {
 
-// Within these, turned coordinates neither overflow nor vanish.
-constexpr double MinCoordenada = 1e-100, MaxCoordenada = 1e100;
 // Beyond this many copies, neighbouring copies of a point might round to
 // one vertex.
 constexpr int64_t MaxCopiasSolda = 1 << 20;
-// Two points at the same height whose distances from the axis differ by
-// less than this fraction might meet at some copy.
-constexpr double FolgaRaio = 1e-6;
 // Room for about this much text at a time, for each thread.
 constexpr std::size_t BytesPorPedaco = std::size_t { 1 } << 20;
 // Below this many triangles, marking them on a second thread costs more
 // than it saves.
 constexpr int64_t TriangulosParaDoisFios = int64_t { 1 } << 16;
 
-bool CoordenadaNoAlcance(double C)
-{
-    const double a = std::abs(C);
-    return a == 0 || (a >= MinCoordenada && a <= MaxCoordenada);
-}
-
 // The weld joins only repeated points and the axis (see above).
 bool SoldaPeloPerfil(std::span<const TPontoMm> Perfil, int64_t Copias, const std::vector<int32_t>& Repr)
 {
+    using namespace Giro;
     if (Copias > MaxCopiasSolda || !std::all_of(Perfil.begin(), Perfil.end(), [](const TPontoMm& P) {
             return CoordenadaNoAlcance(P.X) && CoordenadaNoAlcance(P.Y);
         }))
         return false;
-    struct TChave {
-        double Altura, Raio;
-    };
-    std::vector<TChave> chaves;
+    std::vector<TAlturaRaio<double>> chaves;
     for (std::size_t i = 0; i < Perfil.size(); ++i)
         if (Repr[i] == static_cast<int32_t>(i) && Perfil[i].X != 0)
             chaves.push_back({ Perfil[i].Y, std::abs(Perfil[i].X) });
-    std::sort(chaves.begin(), chaves.end(), [](const TChave& A, const TChave& B) {
-        return A.Altura != B.Altura ? A.Altura < B.Altura : A.Raio < B.Raio;
-    });
-    for (std::size_t k = 1; k < chaves.size(); ++k)
-        if (chaves[k].Altura == chaves[k - 1].Altura
-            && chaves[k].Raio - chaves[k - 1].Raio < FolgaRaio * chaves[k].Raio)
-            return false;
-    return true;
+    return RaiosSeparados(std::move(chaves));
 }
 
 // Grows Destino so that N more bytes fit after the first Usado; returns

@@ -33,12 +33,6 @@ namespace {
 // point apart (a step of 2π/2^20 moves a point by 6·10^-6 of its radius,
 // a hundred times a float's rounding).
 constexpr int32_t MaxCopiasVeredito = 1 << 20;
-// Products of coordinates and of their differences stay far from double's
-// underflow and overflow within these.
-constexpr double MinCoordenada = 1e-100, MaxCoordenada = 1e100;
-// Two points at the same height in the file whose distances from the axis
-// differ by less than this fraction might meet in float at some copy.
-constexpr double FolgaRaio = 1e-6;
 
 // The profile turned, copy by copy, with the triangles the weld keeps.
 class TRevolucao {
@@ -121,32 +115,15 @@ private:
     std::vector<bool> usado;
 };
 
-bool CoordenadaNoAlcance(double C)
-{
-    const double a = std::abs(C);
-    return a == 0 || (a >= MinCoordenada && a <= MaxCoordenada);
-}
-
 // Distinct profile points stay distinct vertices in the file: any two at the
 // same float height lie apart from the axis by more than FolgaRaio.
 bool PontosSeparados(std::span<const TPontoMm> Perfil, const std::vector<int32_t>& Repr, double Escala)
 {
-    struct TChave {
-        float Altura;
-        double Raio;
-    };
-    std::vector<TChave> chaves;
+    std::vector<TAlturaRaio<float>> chaves;
     for (std::size_t i = 0; i < Perfil.size(); ++i)
         if (Repr[i] == static_cast<int32_t>(i))
             chaves.push_back({ static_cast<float>(Perfil[i].Y * Escala) + 0.0f, std::abs(Perfil[i].X) });
-    std::sort(chaves.begin(), chaves.end(), [](const TChave& A, const TChave& B) {
-        return A.Altura != B.Altura ? A.Altura < B.Altura : A.Raio < B.Raio;
-    });
-    for (std::size_t k = 1; k < chaves.size(); ++k)
-        if (chaves[k].Altura == chaves[k - 1].Altura
-            && chaves[k].Raio - chaves[k - 1].Raio < FolgaRaio * chaves[k].Raio)
-            return false;
-    return true;
+    return RaiosSeparados(std::move(chaves));
 }
 
 // Options the rule knows: any other set away from its default (one added to

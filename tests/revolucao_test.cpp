@@ -513,6 +513,21 @@ std::string Descreve(const std::vector<TPontoMm>& Perfil, int32_t Copias, const 
     return s.str();
 }
 
+// Every profile of the tables above and of Mais, whole, in decimals (scaled
+// by an eighth and moved up by a sixteenth) and beyond the axis.
+std::vector<std::vector<TPontoMm>> PerfisDasTabelas(std::vector<TPerfil> Mais = {})
+{
+    for (const TCaso& c : Casos)
+        Mais.push_back(c.perfil);
+    for (const TCasoPlano& c : CasosPlano)
+        Mais.push_back(c.perfil);
+    std::vector<std::vector<TPontoMm>> perfis;
+    for (const TPerfil& p : Mais)
+        for (std::vector<TPontoMm> mm : { EmMm(p), EmMm(p, 0.125, 0.0625), EmMm(p, -0.3) })
+            perfis.push_back(std::move(mm));
+    return perfis;
+}
+
 // Compares the rule with the mesh for one profile: the same check line, the
 // same volume to the bit, the same STL and flat glTF bytes (ComStl). False when the rule
 // did not answer.
@@ -549,26 +564,19 @@ bool ConfereVeredito(
 // option the rule follows.
 TEST(VereditoDoPerfil, TablesGiveTheMeshCheckLineAndStl)
 {
-    std::vector<TPerfil> perfis;
-    for (const TCaso& c : Casos)
-        perfis.push_back(c.perfil);
-    for (const TCasoPlano& c : CasosPlano)
-        perfis.push_back(c.perfil);
     TBytes stl;
     int respondidos = 0, casos = 0;
-    for (const TPerfil& perfil : perfis)
-        for (const std::vector<TPontoMm>& mm :
-            { EmMm(perfil), EmMm(perfil, 0.125, 0.0625), EmMm(perfil, -0.3) })
-            for (const int32_t copias : { 3, 4, 7, 36 })
-                for (const bool inverte : { false, true }) {
-                    TOpcoesMalha opcoes;
-                    opcoes.Solda = true;
-                    opcoes.Inverte = inverte;
-                    opcoes.Eixo = copias == 7 ? TEixo::Y : TEixo::Z;
-                    opcoes.Escala = copias == 4 ? 0.001 : 1;
-                    ++casos;
-                    respondidos += ConfereVeredito(stl, mm, copias, opcoes, true);
-                }
+    for (const std::vector<TPontoMm>& mm : PerfisDasTabelas())
+        for (const int32_t copias : { 3, 4, 7, 36 })
+            for (const bool inverte : { false, true }) {
+                TOpcoesMalha opcoes;
+                opcoes.Solda = true;
+                opcoes.Inverte = inverte;
+                opcoes.Eixo = copias == 7 ? TEixo::Y : TEixo::Z;
+                opcoes.Escala = copias == 4 ? 0.001 : 1;
+                ++casos;
+                respondidos += ConfereVeredito(stl, mm, copias, opcoes, true);
+            }
     // The rule leaves out profiles on both sides of the axis and the extreme
     // coordinates' few, nothing else here.
     EXPECT_GE(respondidos, casos * 3 / 4);
@@ -693,7 +701,7 @@ bool ConfereTexto(
 // faces by the axis at many copies, which changes the face count.
 TEST(SolidoDoPerfil, TablesGiveTheSolidsTextAndCheckLine)
 {
-    std::vector<TPerfil> perfis = {
+    const std::vector<TPerfil> perfis = {
         {},
         { { 30, 40 } },
         { { 10, 10 }, { 10, 10 } },
@@ -701,22 +709,16 @@ TEST(SolidoDoPerfil, TablesGiveTheSolidsTextAndCheckLine)
         { { 0, 50 }, { 0, 0 }, { 0, -50 } },
         { { 0, 100 }, { 40, 100 }, { 40, 40 }, { 1, 1 }, { 0, 0 } },
     };
-    for (const TCaso& c : Casos)
-        perfis.push_back(c.perfil);
-    for (const TCasoPlano& c : CasosPlano)
-        perfis.push_back(c.perfil);
     TBytes bytes;
     int soldados = 0, casos = 0;
-    for (const TPerfil& perfil : perfis)
-        for (const std::vector<TPontoMm>& mm :
-            { EmMm(perfil), EmMm(perfil, 0.125, 0.0625), EmMm(perfil, -0.3) })
-            for (const int32_t copias : { 1, 2, 3, 7, 36, 360 })
-                for (const bool solda : { false, true }) {
-                    const bool inverte = (copias + solda) % 2 == 1;
-                    const bool respondeu = ConfereTexto(bytes, mm, copias, solda, inverte);
-                    casos += solda;
-                    soldados += solda && respondeu;
-                }
+    for (const std::vector<TPontoMm>& mm : PerfisDasTabelas(perfis))
+        for (const int32_t copias : { 1, 2, 3, 7, 36, 360 })
+            for (const bool solda : { false, true }) {
+                const bool inverte = (copias + solda) % 2 == 1;
+                const bool respondeu = ConfereTexto(bytes, mm, copias, solda, inverte);
+                casos += solda;
+                soldados += solda && respondeu;
+            }
     // The weld is left to the solid for points on both sides of the axis
     // and the extreme coordinates, nothing else here.
     EXPECT_GE(soldados, casos * 3 / 4);
