@@ -852,8 +852,8 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.InverteLado = Pedido.Solido.InverteLado;
     if (const auto estado = RecusaEscala(Pedido, Pontos, opcoes.Escala))
         return *estado;
-    // A welded full turn has its check read off the profile, and its STL
-    // and flat glTF written straight from the profile, never holding the
+    // A welded full turn has its check read off the profile, and its STL,
+    // 3MF and flat glTF written straight from the profile, never holding the
     // mesh; anything else is generated whole and checked over the mesh.
     const std::optional<TVeredito> veredito = VereditoDoPerfil(Pontos, Pedido.Copias, opcoes);
     if (veredito && veredito->Verificacao.NumTriangulos == 0)
@@ -866,6 +866,13 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     if (veredito && formato == TFormatoMalha::Stl)
         return GravaVerificando(
             Pedido, [&](TEscritor& E) { EscreveStlDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito); },
+            [&] { return veredito->Verificacao; });
+    // Its 3MF: lib3mf alone holds the mesh, and the file keeps the
+    // vertices the check counts.
+    if (veredito && formato == TFormatoMalha::Tmf)
+        return GravaVerificando(
+            Pedido,
+            [&](TEscritor& E) { EscreveTmfDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito, descricao); },
             [&] { return veredito->Verificacao; });
     // Its flat glTF too: three vertices a face, which the note tells.
     if (veredito && formato == TFormatoMalha::Glb && !opcoes.Suave)

@@ -686,6 +686,22 @@ TFaixaEscala FaixaEscala(std::span<const TPontoMm> Perfil, TFormatoMalha Formato
     return FaixaEscalaDe(Perfil, Formato);
 }
 
+TFonteMalha TFonteMalha::De(const TMalhaArquivo& Malha)
+{
+    TFonteMalha fonte;
+    fonte.NumPosicoes = Malha.Posicoes().size();
+    fonte.NumTriangulos = Malha.Triangulos().size();
+    fonte.Posicoes = [&Malha](const std::function<void(const TPosicao&)>& F) {
+        for (const TPosicao& p : Malha.Posicoes())
+            F(p);
+    };
+    fonte.Triangulos = [&Malha](const std::function<void(const TTriangulo&)>& F) {
+        for (const TTriangulo& t : Malha.Triangulos())
+            F(t);
+    };
+    return fonte;
+}
+
 void EscreveMalha(
     TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {

@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -254,6 +255,18 @@ QString DataCriacao();
 // A name for the solid from a file's name: its base name without the
 // extension ("vaso" for "/tmp/vaso.obj"); empty for standard input/output.
 QString NomeDoArquivo(const QString& Arquivo);
+
+// A file mesh walked rather than held, for the writers that can take one so:
+// how many positions and triangles it has, and walks over them in the file's
+// order (Posicoes(F) calls F(P) for each position, Triangulos(F) F(T) for
+// each triangle in the written winding). Valid while what it walks is.
+struct TFonteMalha {
+    std::size_t NumPosicoes = 0, NumTriangulos = 0;
+    std::function<void(const std::function<void(const TPosicao&)>&)> Posicoes;
+    std::function<void(const std::function<void(const TTriangulo&)>&)> Triangulos;
+    // Malha's own lists.
+    static TFonteMalha De(const TMalhaArquivo& Malha);
+};
 
 // Writes Malha in Formato (any but Texto) through Escritor, which the caller
 // then concludes (or drops, leaving the earlier file as it was). The faces

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // 3MF through lib3mf's plain C interface. lib3mf keeps the whole mesh in its
-// own structures and zips the model as it writes; the bytes reach the file
+// own structures (handed over vertex by vertex, so that the caller need not
+// hold one too) and zips the model as it writes; the bytes reach the file
 // through TEscritor, so a failure leaves the earlier file as it was.
 #include "RovelTmf.h"
 
@@ -93,7 +94,7 @@ struct TUuids {
     std::string Objeto, Montagem, Item;
 };
 
-TUuids Uuids(const TMalhaArquivo& Malha)
+TUuids Uuids(const TFonteMalha& Malha)
 {
     __extension__ typedef unsigned __int128 TNatural128;
     constexpr TNatural128 Primo = (TNatural128 { 0x0000000001000000u } << 64) | 0x000000000000013Bu;
@@ -105,16 +106,19 @@ TUuids Uuids(const TMalhaArquivo& Malha)
             h[k] ^= static_cast<unsigned char>(*c);
             h[k] *= Primo;
         }
-    auto mistura = [&h](const void* Dados, std::size_t N) {
-        const auto* b = static_cast<const unsigned char*>(Dados);
-        for (std::size_t i = 0; i < N; ++i)
+    // The bytes of each position and corner as the lists hold them.
+    static_assert(sizeof(TPosicao) == 12 && sizeof(TTriangulo) == 12);
+    auto mistura = [&h](const void* Dados) {
+        unsigned char b[12];
+        std::memcpy(b, Dados, sizeof b);
+        for (const unsigned char c : b)
             for (TNatural128& x : h) {
-                x ^= b[i];
+                x ^= c;
                 x *= Primo;
             }
     };
-    mistura(Malha.Posicoes().data(), Malha.Posicoes().size() * sizeof(TPosicao));
-    mistura(Malha.Triangulos().data(), Malha.Triangulos().size() * sizeof(TTriangulo));
+    Malha.Posicoes([&](const TPosicao& P) { mistura(&P); });
+    Malha.Triangulos([&](const TTriangulo& T) { mistura(&T); });
     auto texto = [](TNatural128 H) {
         unsigned char b[16];
         for (int i = 0; i < 16; ++i)
@@ -145,7 +149,11 @@ TUuids Uuids(const TMalhaArquivo& Malha)
 
 } // namespace
 
-void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
+namespace {
+
+// The package of Malha, with Png as its thumbnail (none when empty).
+void EscreveTmfCom(
+    TEscritor& Escritor, const TFonteMalha& Malha, const QByteArray& Png, const TDescricaoMalha& Descricao)
 {
     TRecurso modelo;
     if (lib3mf_createmodel(&modelo) != 0)
@@ -161,8 +169,8 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
                    modelo.Get(), "CreationDate", Descricao.Data.toStdString().c_str())
                 != 0))
         Recusa(Escritor, modelo.Get(), "metadados");
-    if (Descricao.Miniatura) {
-        QByteArray png = MiniaturaPng(Malha, Descricao.Cor, Descricao.Eixo);
+    if (!Png.isEmpty()) {
+        QByteArray png = Png;
         TRecurso miniatura;
         if (lib3mf_model_getpackagethumbnailattachment(modelo.Get(), true, &miniatura) != 0
             || lib3mf_attachment_readfrombuffer(
@@ -192,19 +200,19 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
     if (lib3mf_object_setuuidutf8(objeto.Get(), uuids.Objeto.c_str()) != 0
         || lib3mf_model_setbuilduuidutf8(modelo.Get(), uuids.Montagem.c_str()) != 0)
         Recusa(Escritor, objeto.Get(), "identificador");
-    // lib3mf copies the mesh into its own; it reads our lists in place
-    // rather than copies of them in its types, which lay out the same.
-    static_assert(
-        sizeof(MODELMESHVERTEX) == sizeof(TPosicao) && sizeof(MODELMESHTRIANGLE) == sizeof(TTriangulo));
-    static_assert(offsetof(TPosicao, x) == 0 && offsetof(TPosicao, y) == 4 && offsetof(TPosicao, z) == 8);
-    static_assert(
-        offsetof(TTriangulo, V1) == 0 && offsetof(TTriangulo, V2) == 4 && offsetof(TTriangulo, V3) == 8);
-    auto* vertices = reinterpret_cast<MODELMESHVERTEX*>(const_cast<TPosicao*>(Malha.Posicoes().data()));
-    auto* triangulos
-        = reinterpret_cast<MODELMESHTRIANGLE*>(const_cast<TTriangulo*>(Malha.Triangulos().data()));
-    if (lib3mf_meshobject_setgeometry(objeto.Get(), vertices, static_cast<DWORD>(Malha.Posicoes().size()),
-            triangulos, static_cast<DWORD>(Malha.Triangulos().size()))
-        != 0)
+    // Vertex by vertex and face by face: the mesh need not be held whole
+    // anywhere but in lib3mf.
+    bool aceito = true;
+    Malha.Posicoes([&](const TPosicao& P) {
+        MODELMESHVERTEX v { { P.x, P.y, P.z } };
+        aceito = aceito && lib3mf_meshobject_addvertex(objeto.Get(), &v, nullptr) == 0;
+    });
+    Malha.Triangulos([&](const TTriangulo& T) {
+        MODELMESHTRIANGLE t { { static_cast<DWORD>(T.V1), static_cast<DWORD>(T.V2),
+            static_cast<DWORD>(T.V3) } };
+        aceito = aceito && lib3mf_meshobject_addtriangle(objeto.Get(), &t, nullptr) == 0;
+    });
+    if (!aceito)
         Recusa(Escritor, objeto.Get(), "malha");
     TRecurso propriedade;
     if (lib3mf_object_createdefaultpropertyhandler(objeto.Get(), &propriedade) != 0
@@ -223,6 +231,31 @@ void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescrica
         std::rethrow_exception(destino.Erro);
     if (r != 0)
         Recusa(Escritor, escritor3mf.Get(), "gravação");
+}
+
+} // namespace
+
+void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
+{
+    const TFonteMalha fonte = TFonteMalha::De(Malha);
+    const QByteArray png = Descricao.Miniatura
+        ? MiniaturaPng(Malha.Posicoes(), fonte, Descricao.Cor, Descricao.Eixo)
+        : QByteArray();
+    EscreveTmfCom(Escritor, fonte, png, Descricao);
+}
+
+void EscreveTmf(TEscritor& Escritor, const TFonteMalha& Malha, const TDescricaoMalha& Descricao)
+{
+    QByteArray png;
+    if (Descricao.Miniatura) {
+        // The thumbnail looks up its faces' corners: the positions are held
+        // while it is drawn, and let go before lib3mf takes the mesh.
+        std::vector<TPosicao> posicoes;
+        posicoes.reserve(Malha.NumPosicoes);
+        Malha.Posicoes([&posicoes](const TPosicao& P) { posicoes.push_back(P); });
+        png = MiniaturaPng(posicoes, Malha, Descricao.Cor, Descricao.Eixo);
+    }
+    EscreveTmfCom(Escritor, Malha, png, Descricao);
 }
 
 } // namespace RovelUnit

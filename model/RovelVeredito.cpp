@@ -15,10 +15,12 @@
 #include "RovelGiro.h"
 #include "RovelGlb.h"
 #include "RovelMedidas.h"
+#include "RovelTmf.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -58,6 +60,7 @@ public:
 
     int32_t Copias() const { return static_cast<int32_t>(giros.size()); }
     const std::vector<int32_t>& Repr() const { return repr; }
+    std::size_t Pontos() const { return perfil.size(); }
     bool Primeiro(std::size_t I) const { return primeiro[I]; }
     bool Segundo(std::size_t I) const { return segundo[I]; }
     // Point I's vertex is a corner of some triangle.
@@ -295,6 +298,65 @@ void MedeGeometria(
     }
 }
 
+// The file mesh TMalhaArquivo::Gera makes of R, walked rather than held. Gera
+// numbers the used vertices by their key, copy × points + the point standing
+// for them (a point on the axis keeps copy 0's key): copy 0's used points in
+// profile order, then in each later copy the used points off the axis. Its
+// triangles are R's in the generation's order, turned over with Vira.
+TFonteMalha FonteDoPerfil(const TRevolucao& R, std::span<const TPontoMm> Perfil, bool Vira)
+{
+    struct TNumeracao {
+        std::vector<int32_t> primeira, outras;
+        int64_t naPrimeira = 0, nasOutras = 0;
+    };
+    auto numeracao = std::make_shared<TNumeracao>();
+    TNumeracao& nm = *numeracao;
+    nm.primeira.assign(R.Pontos(), -1);
+    nm.outras.assign(R.Pontos(), -1);
+    for (std::size_t i = 0; i < R.Pontos(); ++i)
+        if (R.Repr()[i] == static_cast<int32_t>(i) && R.Usado(i)) {
+            nm.primeira[i] = static_cast<int32_t>(nm.naPrimeira++);
+            if (Perfil[i].X != 0)
+                nm.outras[i] = static_cast<int32_t>(nm.nasOutras++);
+        }
+    const int64_t copias = R.Copias();
+    TFonteMalha fonte;
+    fonte.NumPosicoes = static_cast<std::size_t>(nm.naPrimeira + (copias - 1) * nm.nasOutras);
+    fonte.NumTriangulos = static_cast<std::size_t>(R.TriangulosPorCopia() * copias);
+    fonte.Posicoes = [&R, numeracao](const std::function<void(const TPosicao&)>& F) {
+        std::vector<TPosicao> linha;
+        for (int32_t j = 0; j < R.Copias(); ++j) {
+            R.Linha(j, linha);
+            const std::vector<int32_t>& novos = j == 0 ? numeracao->primeira : numeracao->outras;
+            for (std::size_t i = 0; i < linha.size(); ++i)
+                if (novos[i] >= 0)
+                    F(linha[i]);
+        }
+    };
+    fonte.Triangulos = [&R, Perfil, numeracao, Vira](const std::function<void(const TTriangulo&)>& F) {
+        const TNumeracao& n = *numeracao;
+        auto indice = [&](int32_t J, std::size_t I) {
+            const auto r = static_cast<std::size_t>(R.Repr()[I]);
+            return static_cast<int32_t>(J == 0 || Perfil[I].X == 0
+                    ? n.primeira[r]
+                    : n.naPrimeira + (J - 1) * n.nasOutras + n.outras[r]);
+        };
+        auto poe = [&](int32_t A, int32_t B, int32_t C) {
+            F(Vira ? TTriangulo { C, B, A } : TTriangulo { A, B, C });
+        };
+        for (int32_t j = 0; j < R.Copias(); ++j) {
+            const int32_t b = j + 1 == R.Copias() ? 0 : j + 1;
+            for (std::size_t i = 0; i + 1 < R.Pontos(); ++i) {
+                if (R.Primeiro(i))
+                    poe(indice(j, i), indice(b, i), indice(j, i + 1));
+                if (R.Segundo(i))
+                    poe(indice(b, i), indice(b, i + 1), indice(j, i + 1));
+            }
+        }
+    };
+    return fonte;
+}
+
 // Room for about this much STL at a time, for each thread.
 constexpr std::size_t BytesPorPedaco = std::size_t { 1 } << 20;
 
@@ -358,6 +420,13 @@ void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, i
     EscreveCabecalhoStl(Escritor, static_cast<uint32_t>(Veredito.Verificacao.NumTriangulos));
     const TRevolucao r(Perfil, Copias, Opcoes);
     EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, BytesFaceStl, PoeFaceStl);
+}
+
+void EscreveTmfDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao)
+{
+    const TRevolucao r(Perfil, Copias, Opcoes);
+    EscreveTmf(Escritor, FonteDoPerfil(r, Perfil, Veredito.Vira), Descricao);
 }
 
 void EscreveGlbDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,

@@ -467,6 +467,15 @@ public:
     {
         return Grava([&](TEscritor& E) { EscreveGlbDoPerfil(E, Perfil, Copias, Opcoes, Veredito, {}); });
     }
+    QByteArray TmfDaMalha(const TMalhaArquivo& Malha)
+    {
+        return Grava([&](TEscritor& E) { EscreveMalha(E, TFormatoMalha::Tmf, Malha); });
+    }
+    QByteArray TmfDoPerfil(const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes,
+        const TVeredito& Veredito)
+    {
+        return Grava([&](TEscritor& E) { EscreveTmfDoPerfil(E, Perfil, Copias, Opcoes, Veredito, {}); });
+    }
     QByteArray Texto(const TMalha& Malha, bool Inverte)
     {
         return Grava([&](TEscritor& E) { EscreveTexto(E, Malha, Inverte); });
@@ -529,10 +538,11 @@ std::vector<std::vector<TPontoMm>> PerfisDasTabelas(std::vector<TPerfil> Mais = 
 }
 
 // Compares the rule with the mesh for one profile: the same check line, the
-// same volume to the bit, the same STL and flat glTF bytes (ComStl). False when the rule
+// same volume to the bit, the same STL and flat glTF bytes (ComStl), and
+// 3MF's (ComTmf: lib3mf makes them slowly). False when the rule
 // did not answer.
-bool ConfereVeredito(
-    TBytes& Stl, const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes, bool ComStl)
+bool ConfereVeredito(TBytes& Stl, const std::vector<TPontoMm>& Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, bool ComStl, bool ComTmf = false)
 {
     const auto veredito = VereditoDoPerfil(Perfil, Copias, Opcoes);
     if (!veredito)
@@ -552,6 +562,11 @@ bool ConfereVeredito(
             << Descreve(Perfil, Copias, Opcoes);
         if (!Opcoes.Suave) {
             EXPECT_EQ(Stl.GlbDoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.GlbDaMalha(*malha))
+                << Descreve(Perfil, Copias, Opcoes);
+        }
+        // Past lib3mf's coordinates, neither is written.
+        if (ComTmf && FaixaEscala(Perfil, TFormatoMalha::Tmf).Contem(Opcoes.Escala)) {
+            EXPECT_EQ(Stl.TmfDoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.TmfDaMalha(*malha))
                 << Descreve(Perfil, Copias, Opcoes);
         }
     }
@@ -575,7 +590,7 @@ TEST(VereditoDoPerfil, TablesGiveTheMeshCheckLineAndStl)
                 opcoes.Eixo = copias == 7 ? TEixo::Y : TEixo::Z;
                 opcoes.Escala = copias == 4 ? 0.001 : 1;
                 ++casos;
-                respondidos += ConfereVeredito(stl, mm, copias, opcoes, true);
+                respondidos += ConfereVeredito(stl, mm, copias, opcoes, true, copias == 7 && !inverte);
             }
     // The rule leaves out profiles on both sides of the axis and the extreme
     // coordinates' few, nothing else here.
@@ -624,7 +639,8 @@ TEST(VereditoDoPerfil, RandomProfilesGiveTheMeshCheckLine)
         opcoes.Eixo = sorteio(2) == 1 ? TEixo::Y : TEixo::Z;
         constexpr double Escalas[] = { 1, 0.001, 25.4 };
         opcoes.Escala = Escalas[sorteio(3)];
-        respondidos += ConfereVeredito(stl, perfil, Copias[sorteio(7)], opcoes, caso % 4 == 0);
+        respondidos
+            += ConfereVeredito(stl, perfil, Copias[sorteio(7)], opcoes, caso % 4 == 0, caso % 40 == 0);
     }
     EXPECT_GE(respondidos, Casos * 3 / 4);
 }
@@ -651,7 +667,7 @@ TEST(VereditoDoPerfil, LeavesToTheMeshWhatItCannotVouchFor)
 
 // Large profiles go out in many pieces of copies, on two threads: an odd and
 // an even number of pieces, pieces of one copy and of several, give the
-// bytes of the whole mesh, in STL and glTF.
+// bytes of the whole mesh, in STL and glTF; and 3MF (once: lib3mf is slow).
 TEST(VereditoDoPerfil, FilesInPiecesAreTheWholeMeshsFiles)
 {
     TBytes stl;
@@ -663,7 +679,8 @@ TEST(VereditoDoPerfil, FilesInPiecesAreTheWholeMeshsFiles)
         perfil.push_back({ 0, perfil.back().Y });
         TOpcoesMalha opcoes;
         opcoes.Solda = true;
-        EXPECT_TRUE(ConfereVeredito(stl, perfil, copias, opcoes, true)) << pontos << " x " << copias;
+        EXPECT_TRUE(ConfereVeredito(stl, perfil, copias, opcoes, true, pontos == 3000))
+            << pontos << " x " << copias;
     }
 }
 
