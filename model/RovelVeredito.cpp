@@ -269,6 +269,8 @@ void MedeGeometria(
     const TRevolucao& R, std::span<const TPontoMm> Perfil, const TOpcoesMalha& Opcoes, TVeredito& Veredito)
 {
     long double volume = 0, fluxo = 0;
+    // The flux decides only an open surface's way.
+    const bool fechado = PerfilFechado(Perfil);
     std::optional<TCaixa> caixa;
     auto inclui = [&caixa](const TPosicao& P) {
         if (!caixa)
@@ -281,7 +283,8 @@ void MedeGeometria(
                 inclui(L[i]);
         R.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
             volume += SeisVolumes(A, B, C);
-            fluxo += FluxoDaFace(A, B, C, Opcoes.Eixo);
+            if (!fechado)
+                fluxo += FluxoDaFace(A, B, C, Opcoes.Eixo);
         });
     });
     TVerificacao& v = Veredito.Verificacao;
@@ -289,7 +292,7 @@ void MedeGeometria(
     v.Caixa = caixa.value_or(TCaixa {});
     // A closed solid points out of itself; an open surface away from the
     // axis (as Gera turns them).
-    Veredito.Vira = PerfilFechado(Perfil) ? v.Volume < 0 : static_cast<double>(fluxo) < 0;
+    Veredito.Vira = fechado ? v.Volume < 0 : static_cast<double>(fluxo) < 0;
     if (Veredito.Vira)
         v.Volume = -v.Volume;
     if (Opcoes.Inverte) {
