@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -151,9 +152,10 @@ TUuids Uuids(const TFonteMalha& Malha)
 
 namespace {
 
-// The package of Malha, with Png as its thumbnail (none when empty).
-void EscreveTmfCom(
-    TEscritor& Escritor, const TFonteMalha& Malha, const QByteArray& Png, const TDescricaoMalha& Descricao)
+// The package of Malha, with Png as its thumbnail (none when empty) and the
+// UUIDs Uuids gives.
+void EscreveTmfCom(TEscritor& Escritor, const TFonteMalha& Malha, const QByteArray& Png, const TUuids& uuids,
+    const TDescricaoMalha& Descricao)
 {
     TRecurso modelo;
     if (lib3mf_createmodel(&modelo) != 0)
@@ -196,7 +198,6 @@ void EscreveTmfCom(
     if (lib3mf_model_addmeshobject(modelo.Get(), &objeto) != 0)
         Recusa(Escritor, modelo.Get(), "objeto");
     lib3mf_object_setnameutf8(objeto.Get(), nome.c_str());
-    const TUuids uuids = Uuids(Malha);
     if (lib3mf_object_setuuidutf8(objeto.Get(), uuids.Objeto.c_str()) != 0
         || lib3mf_model_setbuilduuidutf8(modelo.Get(), uuids.Montagem.c_str()) != 0)
         Recusa(Escritor, objeto.Get(), "identificador");
@@ -233,29 +234,36 @@ void EscreveTmfCom(
         Recusa(Escritor, escritor3mf.Get(), "gravação");
 }
 
+// The package of Malha, whose UUIDs are hashed on another thread while
+// Miniatura draws its thumbnail (both only read the mesh).
+template <typename TMiniatura>
+void EscreveTmfDe(
+    TEscritor& Escritor, const TFonteMalha& Malha, const TDescricaoMalha& Descricao, TMiniatura&& Miniatura)
+{
+    auto uuids = std::async(std::launch::async, [&Malha] { return Uuids(Malha); });
+    const QByteArray png = Descricao.Miniatura ? Miniatura() : QByteArray();
+    EscreveTmfCom(Escritor, Malha, png, uuids.get(), Descricao);
+}
+
 } // namespace
 
 void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {
     const TFonteMalha fonte = TFonteMalha::De(Malha);
-    const QByteArray png = Descricao.Miniatura
-        ? MiniaturaPng(Malha.Posicoes(), fonte, Descricao.Cor, Descricao.Eixo)
-        : QByteArray();
-    EscreveTmfCom(Escritor, fonte, png, Descricao);
+    EscreveTmfDe(Escritor, fonte, Descricao,
+        [&] { return MiniaturaPng(Malha.Posicoes(), fonte, Descricao.Cor, Descricao.Eixo); });
 }
 
 void EscreveTmf(TEscritor& Escritor, const TFonteMalha& Malha, const TDescricaoMalha& Descricao)
 {
-    QByteArray png;
-    if (Descricao.Miniatura) {
+    EscreveTmfDe(Escritor, Malha, Descricao, [&] {
         // The thumbnail looks up its faces' corners: the positions are held
         // while it is drawn, and let go before lib3mf takes the mesh.
         std::vector<TPosicao> posicoes;
         posicoes.reserve(Malha.NumPosicoes);
         Malha.Posicoes([&posicoes](const TPosicao& P) { posicoes.push_back(P); });
-        png = MiniaturaPng(posicoes, Malha, Descricao.Cor, Descricao.Eixo);
-    }
-    EscreveTmfCom(Escritor, Malha, png, Descricao);
+        return MiniaturaPng(posicoes, Malha, Descricao.Cor, Descricao.Eixo);
+    });
 }
 
 } // namespace RovelUnit
