@@ -160,42 +160,50 @@ void MedeArmazem(const TSolidoDoPerfil& Solido, TVerificacao& Verificacao)
     Verificacao.Caixa = caixa.value_or(TCaixa {});
 }
 
+namespace {
+
+// Whole copies in pieces of about BytesPorPedaco each (a line is seldom
+// longer than 32 bytes).
+struct TPedacos {
+    int64_t Copias, PorPedaco;
+    TPedacos(int32_t NumCopias, std::size_t LinhasPorCopia)
+        : Copias(NumCopias)
+        , PorPedaco(static_cast<int64_t>(
+              std::clamp<std::size_t>(BytesPorPedaco / std::max<std::size_t>(32 * LinhasPorCopia, 1), 1,
+                  static_cast<std::size_t>(NumCopias))))
+    {
+    }
+    int32_t Quantos() const { return static_cast<int32_t>((Copias + PorPedaco - 1) / PorPedaco); }
+    // The copies of piece K: from De up to, not including, Ate.
+    int32_t De(int32_t K) const { return static_cast<int32_t>(K * PorPedaco); }
+    int32_t Ate(int32_t K) const { return static_cast<int32_t>(std::min(Copias, (K + 1) * PorPedaco)); }
+};
+
+} // namespace
+
 void EscreveTextoDoPerfil(TEscritor& Escritor, const TSolidoDoPerfil& Solido, bool Inverte)
 {
-    const int32_t copias = Solido.Copias();
-    // Pieces of whole copies, of about BytesPorPedaco each (a line is
-    // seldom longer than 32 bytes).
-    auto pedacos = [copias](std::size_t LinhasPorCopia, int32_t& CopiasPorPedaco) {
-        CopiasPorPedaco = static_cast<int32_t>(
-            std::clamp<std::size_t>(BytesPorPedaco / std::max<std::size_t>(32 * LinhasPorCopia, 1), 1,
-                static_cast<std::size_t>(copias)));
-        return (copias + CopiasPorPedaco - 1) / CopiasPorPedaco;
-    };
-
     EscreveInicioTexto(Escritor, Solido.NumVertices());
-    int32_t porPedaco = 1;
-    const int32_t pedacosVertices = pedacos(Solido.TamanhoPerfil(), porPedaco);
-    EscreveEmPedacos(
-        Escritor, pedacosVertices, [&Solido, copias, porPedaco](int32_t K, std::vector<char>& D) {
-            std::size_t usado = 0;
-            for (int32_t j = K * porPedaco; j < std::min(copias, (K + 1) * porPedaco); ++j)
-                Solido.PercorreVerticesDaCopia(j, [&](const TVertice& V) {
-                    usado = static_cast<std::size_t>(
-                        PoeVerticeTexto(Espaco(D, usado, MaxLinhaVerticeTexto), V) - D.data());
-                });
-            return usado;
-        });
+    const TPedacos vertices(Solido.Copias(), Solido.TamanhoPerfil());
+    EscreveEmPedacos(Escritor, vertices.Quantos(), [&Solido, vertices](int32_t K, std::vector<char>& D) {
+        std::size_t usado = 0;
+        for (int32_t j = vertices.De(K); j < vertices.Ate(K); ++j)
+            Solido.PercorreVerticesDaCopia(j, [&](const TVertice& V) {
+                usado = static_cast<std::size_t>(
+                    PoeVerticeTexto(Espaco(D, usado, MaxLinhaVerticeTexto), V) - D.data());
+            });
+        return usado;
+    });
 
     EscreveFacesTexto(Escritor, Solido.NumTriangulos());
-    const int32_t porCopia = Solido.TriangulosPorCopia();
-    const int32_t pedacosFaces = pedacos(static_cast<std::size_t>(porCopia), porPedaco);
-    EscreveEmPedacos(Escritor, pedacosFaces,
-        [&Solido, copias, porPedaco, porCopia, Inverte](int32_t K, std::vector<char>& D) {
+    // Places of the copies' triangles: none at all below two points.
+    const int64_t porCopia = Solido.NumTriangulosFonte() == 0 ? 0 : Solido.TriangulosPorCopia();
+    const TPedacos faces(Solido.Copias(), static_cast<std::size_t>(porCopia));
+    EscreveEmPedacos(
+        Escritor, faces.Quantos(), [&Solido, faces, porCopia, Inverte](int32_t K, std::vector<char>& D) {
             std::size_t usado = 0;
-            const int32_t de = K * porPedaco, ate = std::min(copias, (K + 1) * porPedaco);
-            Solido.PercorreTriangulos(std::min(de * porCopia, Solido.NumTriangulosFonte()),
-                std::min(ate * porCopia, Solido.NumTriangulosFonte()),
-                [&](int32_t, int32_t A, int32_t B, int32_t C) {
+            Solido.PercorreTriangulos(static_cast<int32_t>(faces.De(K) * porCopia),
+                static_cast<int32_t>(faces.Ate(K) * porCopia), [&](int32_t, int32_t A, int32_t B, int32_t C) {
                     if (Inverte)
                         std::swap(A, C);
                     usado = static_cast<std::size_t>(
