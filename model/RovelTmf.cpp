@@ -10,6 +10,8 @@
 
 #include <Model/COM/NMR_DLLInterfaces.h>
 
+#include <dlfcn.h>
+
 #include <QFileInfo>
 
 #include <algorithm>
@@ -28,6 +30,64 @@ namespace {
 
 using namespace NMR;
 
+// lib3mf is loaded when the first 3MF is written, not when the program
+// starts: it brings libzip and, through it, libcrypto, which would cost
+// every run of batch mode about a third of its start-up (some 2 ms) though
+// most write no 3MF. Its interface is plain C, so its functions are looked
+// up by name, each with the type the header gives it.
+#define ROVEL_FUNCOES_LIB3MF(F)                                                                              \
+    F(attachment_readfrombuffer)                                                                             \
+    F(basematerial_addmaterialutf8)                                                                          \
+    F(basematerial_getresourceid)                                                                            \
+    F(basematerial_setdisplaycolorrgba)                                                                      \
+    F(builditem_setuuidutf8)                                                                                 \
+    F(createmodel)                                                                                           \
+    F(defaultpropertyhandler_setbasematerial)                                                                \
+    F(getlasterror)                                                                                          \
+    F(meshobject_addtriangle)                                                                                \
+    F(meshobject_addvertex)                                                                                  \
+    F(model_addbasematerialgroup)                                                                            \
+    F(model_addbuilditem)                                                                                    \
+    F(model_addmeshobject)                                                                                   \
+    F(model_addmetadatautf8)                                                                                 \
+    F(model_getpackagethumbnailattachment)                                                                   \
+    F(model_querywriter)                                                                                     \
+    F(model_setbuilduuidutf8)                                                                                \
+    F(model_setunit)                                                                                         \
+    F(object_createdefaultpropertyhandler)                                                                   \
+    F(object_setnameutf8)                                                                                    \
+    F(object_setuuidutf8)                                                                                    \
+    F(release)                                                                                               \
+    F(writer_writetocallback)
+
+struct TLib3mf {
+#define ROVEL_PONTEIRO(Nome) decltype(&lib3mf_##Nome) Nome = nullptr;
+    ROVEL_FUNCOES_LIB3MF(ROVEL_PONTEIRO)
+#undef ROVEL_PONTEIRO
+    bool Carregada = false;
+};
+
+// The library, loaded the first time it is asked for; Carregada false when
+// it cannot be (the rest is then never called).
+const TLib3mf& Lib3mf()
+{
+    static const TLib3mf lib = [] {
+        TLib3mf l;
+        void* biblioteca = dlopen(ROVEL_LIB3MF_SONAME, RTLD_NOW | RTLD_LOCAL);
+        if (!biblioteca)
+            return l;
+        bool todas = true;
+#define ROVEL_PROCURA(Nome)                                                                                  \
+    l.Nome = reinterpret_cast<decltype(&lib3mf_##Nome)>(dlsym(biblioteca, "lib3mf_" #Nome));                 \
+    todas = todas && l.Nome;
+        ROVEL_FUNCOES_LIB3MF(ROVEL_PROCURA)
+#undef ROVEL_PROCURA
+        l.Carregada = todas;
+        return l;
+    }();
+    return lib;
+}
+
 // A lib3mf handle, released when it goes.
 class TRecurso {
 public:
@@ -37,7 +97,7 @@ public:
     ~TRecurso()
     {
         if (p)
-            lib3mf_release(p);
+            Lib3mf().release(p);
     }
     PLib3MFBase* Get() const { return p; }
     PLib3MFBase** operator&() { return &p; }
@@ -141,7 +201,7 @@ TUuids Uuids(const TFonteMalha& Malha)
     DWORD codigo = 0;
     LPCSTR mensagem = nullptr;
     if (Objeto)
-        lib3mf_getlasterror(Objeto, &codigo, &mensagem);
+        Lib3mf().getlasterror(Objeto, &codigo, &mensagem);
     throw EErroArquivo(QFileInfo(Escritor.NomeArquivo()).absoluteFilePath(),
         QStringLiteral("3MF: a biblioteca lib3mf recusou a etapa \"%1\" (código %2)")
             .arg(QString::fromUtf8(Etapa))
@@ -158,24 +218,24 @@ void EscreveTmfCom(TEscritor& Escritor, const TFonteMalha& Malha, const QByteArr
     const TDescricaoMalha& Descricao)
 {
     TRecurso modelo;
-    if (lib3mf_createmodel(&modelo) != 0)
+    if (Lib3mf().createmodel(&modelo) != 0)
         Recusa(Escritor, nullptr, "modelo");
-    lib3mf_model_setunit(modelo.Get(), MODELUNIT_MILLIMETER);
+    Lib3mf().model_setunit(modelo.Get(), MODELUNIT_MILLIMETER);
     const std::string nome = Descricao.Nome.toStdString();
-    if (lib3mf_model_addmetadatautf8(modelo.Get(), "Title", nome.c_str()) != 0
-        || lib3mf_model_addmetadatautf8(
+    if (Lib3mf().model_addmetadatautf8(modelo.Get(), "Title", nome.c_str()) != 0
+        || Lib3mf().model_addmetadatautf8(
                modelo.Get(), "Application", Descricao.Aplicacao.toStdString().c_str())
             != 0
         || (!Descricao.Data.isEmpty()
-            && lib3mf_model_addmetadatautf8(
+            && Lib3mf().model_addmetadatautf8(
                    modelo.Get(), "CreationDate", Descricao.Data.toStdString().c_str())
                 != 0))
         Recusa(Escritor, modelo.Get(), "metadados");
     if (!Png.isEmpty()) {
         QByteArray png = Png;
         TRecurso miniatura;
-        if (lib3mf_model_getpackagethumbnailattachment(modelo.Get(), true, &miniatura) != 0
-            || lib3mf_attachment_readfrombuffer(
+        if (Lib3mf().model_getpackagethumbnailattachment(modelo.Get(), true, &miniatura) != 0
+            || Lib3mf().attachment_readfrombuffer(
                    miniatura.Get(), reinterpret_cast<BYTE*>(png.data()), static_cast<ULONG64>(png.size()))
                 != 0)
             Recusa(Escritor, modelo.Get(), "miniatura");
@@ -184,49 +244,49 @@ void EscreveTmfCom(TEscritor& Escritor, const TFonteMalha& Malha, const QByteArr
 
     TRecurso materiais;
     DWORD grupo = 0, indice = 0;
-    if (lib3mf_model_addbasematerialgroup(modelo.Get(), &materiais) != 0
-        || lib3mf_basematerial_addmaterialutf8(materiais.Get(), "Rovel", static_cast<BYTE>(cor.R),
+    if (Lib3mf().model_addbasematerialgroup(modelo.Get(), &materiais) != 0
+        || Lib3mf().basematerial_addmaterialutf8(materiais.Get(), "Rovel", static_cast<BYTE>(cor.R),
                static_cast<BYTE>(cor.G), static_cast<BYTE>(cor.B), &indice)
             != 0
-        || lib3mf_basematerial_setdisplaycolorrgba(materiais.Get(), indice, static_cast<BYTE>(cor.R),
+        || Lib3mf().basematerial_setdisplaycolorrgba(materiais.Get(), indice, static_cast<BYTE>(cor.R),
                static_cast<BYTE>(cor.G), static_cast<BYTE>(cor.B), 255)
             != 0
-        || lib3mf_basematerial_getresourceid(materiais.Get(), &grupo) != 0)
+        || Lib3mf().basematerial_getresourceid(materiais.Get(), &grupo) != 0)
         Recusa(Escritor, modelo.Get(), "material");
 
     TRecurso objeto;
-    if (lib3mf_model_addmeshobject(modelo.Get(), &objeto) != 0)
+    if (Lib3mf().model_addmeshobject(modelo.Get(), &objeto) != 0)
         Recusa(Escritor, modelo.Get(), "objeto");
-    lib3mf_object_setnameutf8(objeto.Get(), nome.c_str());
-    if (lib3mf_object_setuuidutf8(objeto.Get(), uuids.Objeto.c_str()) != 0
-        || lib3mf_model_setbuilduuidutf8(modelo.Get(), uuids.Montagem.c_str()) != 0)
+    Lib3mf().object_setnameutf8(objeto.Get(), nome.c_str());
+    if (Lib3mf().object_setuuidutf8(objeto.Get(), uuids.Objeto.c_str()) != 0
+        || Lib3mf().model_setbuilduuidutf8(modelo.Get(), uuids.Montagem.c_str()) != 0)
         Recusa(Escritor, objeto.Get(), "identificador");
     // Vertex by vertex and face by face: the mesh need not be held whole
     // anywhere but in lib3mf.
     bool aceito = true;
     Malha.Posicoes([&](const TPosicao& P) {
         MODELMESHVERTEX v { { P.x, P.y, P.z } };
-        aceito = aceito && lib3mf_meshobject_addvertex(objeto.Get(), &v, nullptr) == 0;
+        aceito = aceito && Lib3mf().meshobject_addvertex(objeto.Get(), &v, nullptr) == 0;
     });
     Malha.Triangulos([&](const TTriangulo& T) {
         MODELMESHTRIANGLE t { { static_cast<DWORD>(T.V1), static_cast<DWORD>(T.V2),
             static_cast<DWORD>(T.V3) } };
-        aceito = aceito && lib3mf_meshobject_addtriangle(objeto.Get(), &t, nullptr) == 0;
+        aceito = aceito && Lib3mf().meshobject_addtriangle(objeto.Get(), &t, nullptr) == 0;
     });
     if (!aceito)
         Recusa(Escritor, objeto.Get(), "malha");
     TRecurso propriedade;
-    if (lib3mf_object_createdefaultpropertyhandler(objeto.Get(), &propriedade) != 0
-        || lib3mf_defaultpropertyhandler_setbasematerial(propriedade.Get(), grupo, indice) != 0)
+    if (Lib3mf().object_createdefaultpropertyhandler(objeto.Get(), &propriedade) != 0
+        || Lib3mf().defaultpropertyhandler_setbasematerial(propriedade.Get(), grupo, indice) != 0)
         Recusa(Escritor, objeto.Get(), "material do objeto");
 
     TRecurso item, escritor3mf;
-    if (lib3mf_model_addbuilditem(modelo.Get(), objeto.Get(), nullptr, &item) != 0
-        || lib3mf_builditem_setuuidutf8(item.Get(), uuids.Item.c_str()) != 0
-        || lib3mf_model_querywriter(modelo.Get(), "3mf", &escritor3mf) != 0)
+    if (Lib3mf().model_addbuilditem(modelo.Get(), objeto.Get(), nullptr, &item) != 0
+        || Lib3mf().builditem_setuuidutf8(item.Get(), uuids.Item.c_str()) != 0
+        || Lib3mf().model_querywriter(modelo.Get(), "3mf", &escritor3mf) != 0)
         Recusa(Escritor, modelo.Get(), "montagem");
     TDestino destino { Escritor, nullptr };
-    const LIB3MFRESULT r = lib3mf_writer_writetocallback(escritor3mf.Get(),
+    const LIB3MFRESULT r = Lib3mf().writer_writetocallback(escritor3mf.Get(),
         reinterpret_cast<void*>(&EscreveBloco), reinterpret_cast<void*>(&Posiciona), &destino);
     if (destino.Erro)
         std::rethrow_exception(destino.Erro);
@@ -240,6 +300,10 @@ template <typename TMiniatura>
 void EscreveTmfDe(
     TEscritor& Escritor, const TFonteMalha& Malha, const TDescricaoMalha& Descricao, TMiniatura&& Miniatura)
 {
+    if (!Lib3mf().Carregada)
+        throw EErroArquivo(QFileInfo(Escritor.NomeArquivo()).absoluteFilePath(),
+            QStringLiteral("3MF: não foi possível carregar a biblioteca lib3mf (%1)")
+                .arg(QString::fromLatin1(ROVEL_LIB3MF_SONAME)));
     auto uuids = std::async(std::launch::async, [&Malha] { return Uuids(Malha); });
     const QByteArray png = Descricao.Miniatura ? Miniatura() : QByteArray();
     EscreveTmfCom(Escritor, Malha, png, uuids.get(), Descricao);
