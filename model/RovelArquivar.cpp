@@ -73,6 +73,10 @@ std::optional<TSolidoDoPerfil> TSolidoDoPerfil::Prepara(
     const int64_t lugares = n < 2 ? 0 : 2 * (n - 1) * copias;
     if (copias < 1 || copias > Max || n > Max || n * copias > Max || lugares > Max || !PerfilFinito(Perfil))
         return std::nullopt;
+    // No points: nothing to turn, and generation needs no table of copies
+    // (of which an empty profile may ask for billions).
+    if (n == 0)
+        return std::nullopt;
 
     TSolidoDoPerfil s;
     s.perfil = Perfil;

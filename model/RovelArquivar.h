@@ -27,12 +27,13 @@ namespace RovelUnit {
 // TMalha(Solido) sees it or, with Solda, as TMalha::Solda(Solido) does.
 class TSolidoDoPerfil {
 public:
-    // Nothing where GeraSolido refuses the profile, and with Solda where the
-    // weld could join more than the points the profile repeats and its points
-    // on the axis, which it joins copy to copy: a coordinate that is not
-    // zero beyond 10^100 or below 10^-100, more than 2^20 copies, or two
-    // distinct points at the same height whose distances from the axis
-    // differ by less than a millionth. The solid must then be generated.
+    // Nothing where GeraSolido refuses the profile or it has no points, and
+    // with Solda where the weld could join more than the points the profile
+    // repeats and its points on the axis, which it joins copy to copy: a
+    // coordinate that is not zero beyond 10^100 or below 10^-100, more than
+    // 2^20 copies, or two distinct points at the same height whose distances
+    // from the axis differ by less than a millionth. The solid must then be
+    // generated.
     static std::optional<TSolidoDoPerfil> Prepara(
         std::span<const TPontoMm> Perfil, double Passo, bool Solda, double AreaDuplaMinima = 0.1);
 

@@ -697,8 +697,11 @@ bool ConfereTexto(
     TSolido solido;
     const bool gerado = solido.GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), passo);
     const std::string descricao = Descreve(Perfil, Copias, { .Solda = Solda, .Inverte = Inverte });
-    // Without the weld, it answers for every profile generation takes.
-    EXPECT_EQ(doPerfil.has_value() || Solda, gerado) << descricao;
+    // Without the weld, it answers for every profile with points that
+    // generation takes.
+    if (!Solda && !Perfil.empty()) {
+        EXPECT_EQ(doPerfil.has_value(), gerado) << descricao;
+    }
     if (!doPerfil || !gerado)
         return false;
     const TMalha malha = Solda ? TMalha::Solda(solido) : TMalha(solido);
