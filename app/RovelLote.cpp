@@ -9,6 +9,7 @@
 // that has passed.
 #include "RovelLote.h"
 
+#include "RovelArquivar.h"
 #include "RovelEscritor.h"
 #include "RovelMalha.h"
 #include "RovelModelagem.h"
@@ -758,14 +759,32 @@ std::variant<TVerificacao, int> GravaVerificando(
     }
 }
 
-// The text file: the solid as the window generates it.
+// The text file: the solid as the window generates it. A full turn of the
+// window's plain solid is written and checked straight from the profile,
+// never holding the solid's lists, where its weld allows; anything else is
+// generated whole.
 std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std::vector<TPontoMm>& Pontos)
 {
     const double passo = PassoDeCopias(Pedido.Copias);
+    auto completa = [&](TVerificacao V) {
+        if (Pedido.Inverte)
+            V.Volume = -V.Volume;
+        V.Autointersectante = PerfilAutointersectante(Pontos);
+        return V;
+    };
+    const bool plano = Pedido.Solido.Angulo == 360 && Pedido.Solido.Espessura == 0;
+    if (const auto doPerfil = plano ? TSolidoDoPerfil::Prepara(Pontos, passo, Pedido.Solda) : std::nullopt)
+        return GravaVerificando(
+            Pedido, [&](TEscritor& E) { EscreveTextoDoPerfil(E, *doPerfil, Pedido.Inverte); },
+            [&] {
+                TVerificacao v = VerificaMalha(*doPerfil);
+                MedeArmazem(*doPerfil, v);
+                return completa(v);
+            });
     TSolido solido;
     // An angle or a wall makes the modelled solid, faces outward; without
     // them the solid is the window's plain one, as the file has always held.
-    if (Pedido.Solido.Angulo != 360 || Pedido.Solido.Espessura != 0) {
+    if (!plano) {
         QString motivo;
         if (!GeraSolidoModelado(solido, Pontos, Pedido.Solido, &motivo))
             return Erro(SaidaEntradaInvalida, QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
@@ -778,10 +797,7 @@ std::variant<TVerificacao, int> GravaTextoLote(const TPedido& Pedido, const std:
         [&] {
             TVerificacao v = VerificaMalha(malha);
             MedeArmazem(solido, v);
-            if (Pedido.Inverte)
-                v.Volume = -v.Volume;
-            v.Autointersectante = PerfilAutointersectante(Pontos);
-            return v;
+            return completa(v);
         });
 }
 
@@ -819,16 +835,38 @@ std::variant<TVerificacao, int> GravaMalhaLote(
     opcoes.InverteLado = Pedido.Solido.InverteLado;
     if (const QString motivo = MotivoEscalaRecusada(Pontos, formato, opcoes.Escala); !motivo.isEmpty())
         return Erro(SaidaEntradaInvalida, motivo);
-    // A welded full turn has its check read off the profile, and its STL
-    // written straight from the profile, never holding the mesh; anything
-    // else is generated whole and checked over the mesh.
+    // A welded full turn has its check read off the profile, and its STL,
+    // 3MF and flat glTF written straight from the profile, never holding the
+    // mesh; anything else is generated whole and checked over the mesh.
     const std::optional<TVeredito> veredito = VereditoDoPerfil(Pontos, Pedido.Copias, opcoes);
     if (veredito && veredito->Verificacao.NumTriangulos == 0)
         return MalhaVazia();
+    TDescricaoMalha descricao;
+    descricao.Nome = NomeDoSolido(Pedido);
+    descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
+    descricao.Data = DataCriacao();
+    descricao.Eixo = opcoes.Eixo;
     if (veredito && formato == TFormatoMalha::Stl)
         return GravaVerificando(
             Pedido, [&](TEscritor& E) { EscreveStlDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito); },
             [&] { return veredito->Verificacao; });
+    // Its 3MF: lib3mf alone holds the mesh, and the file keeps the
+    // vertices the check counts.
+    if (veredito && formato == TFormatoMalha::Tmf)
+        return GravaVerificando(
+            Pedido,
+            [&](TEscritor& E) { EscreveTmfDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito, descricao); },
+            [&] { return veredito->Verificacao; });
+    // Its flat glTF too: three vertices a face, which the note tells.
+    if (veredito && formato == TFormatoMalha::Glb && !opcoes.Suave)
+        return GravaVerificando(
+            Pedido,
+            [&](TEscritor& E) { EscreveGlbDoPerfil(E, Pontos, Pedido.Copias, opcoes, *veredito, descricao); },
+            [&] {
+                const TVerificacao& v = veredito->Verificacao;
+                Nota = NotaCantosSeparados(formato, false, 3 * v.NumTriangulos, v);
+                return v;
+            });
     QString motivo;
     const std::optional<TMalhaArquivo> malha = TMalhaArquivo::Gera(Pontos, Pedido.Copias, opcoes, &motivo);
     if (!malha)
@@ -837,11 +875,6 @@ std::variant<TVerificacao, int> GravaMalhaLote(
                              : QStringLiteral("%1: %2").arg(Pedido.Perfil, motivo));
     if (malha->Triangulos().empty())
         return MalhaVazia();
-    TDescricaoMalha descricao;
-    descricao.Nome = NomeDoSolido(Pedido);
-    descricao.Aplicacao = QStringLiteral("Rovel " ROVEL_VERSAO);
-    descricao.Data = DataCriacao();
-    descricao.Eixo = opcoes.Eixo;
     return GravaVerificando(
         Pedido, [&](TEscritor& E) { EscreveMalhaComMaterial(E, formato, *malha, descricao); },
         [&] {

@@ -4,7 +4,8 @@
 timings compare two different jobs. Runs both on a table of profiles (closed
 and open, drawn either way, with points on the axis and repeated points) in
 every format the yardstick knows, welded and not, and compares the files;
-the STL, the limit's one-buffer writer, on one thread and on two.
+the STL and the flat glTF's binary chunk, the limit's one-buffer writers,
+on one thread and on two.
 
     confere_regua.py ROVEL_EXECUTABLE ROVEL_REGUA_EXECUTABLE
 """
@@ -50,5 +51,21 @@ with tempfile.TemporaryDirectory() as pasta:
                                 falhas += 1
                                 print(f"FALHA: {nome} x {copias}, {formato}{' --soldar' if soldar else ''}, "
                                       f"{fios} fio(s): bytes differ")
+        # The flat glTF's binary chunk, the yardstick's --glb, at its Z up
+        # and scale 1: after the 12-byte header, the JSON chunk (its length
+        # at byte 12, after its own 8-byte header) and the binary chunk's
+        # header.
+        for copias in (4, 7, 36):
+            a, b = os.path.join(pasta, "rovel", "solido.glb"), os.path.join(pasta, "regua", "solido.bin")
+            subprocess.run([ROVEL, "--perfil", perfil, "--perfis", str(copias), "--saida", a, "--eixo", "z",
+                            "--escala", "1"], check=True, capture_output=True)
+            for fios in (1, 2):
+                subprocess.run([REGUA, "--glb", perfil, str(copias), b, "--fios", str(fios)], check=True)
+                with open(a, "rb") as fa, open(b, "rb") as fb:
+                    glb = fa.read()
+                    inicio = 20 + int.from_bytes(glb[12:16], "little") + 8
+                    if glb[inicio:] != fb.read():
+                        falhas += 1
+                        print(f"FALHA: {nome} x {copias}, glb, {fios} fio(s): bytes differ")
 print(f"{falhas} falha(s)")
 sys.exit(1 if falhas else 0)

@@ -3,11 +3,13 @@
 # Batch mode against the yardstick (bench/rovel_regua.cpp), as whole
 # processes: read the profile, generate, write the file. bench/rodadas.py
 # times them in interleaved rounds and gives each one's median, fastest and
-# slowest run and peak memory; cmp checks that both wrote the same bytes.
+# slowest run and largest and smallest peak memory; cmp checks that both
+# wrote the same bytes.
 # Prints Markdown tables:
-#   1. the limit: the yardstick's STL (one buffer, one write, on one and on
-#      two threads) against rovel's STL, 3MF and GLB of the same welded mesh,
-#      at 101 x 36, 200 x 360, 1,000 x 360 and 10,000 x 360;
+#   1. the limit: the yardstick's STL and flat glTF (one buffer, one write,
+#      on one and on two threads) against rovel's STL, GLB and 3MF of the
+#      same welded mesh, at 101 x 36, 200 x 360, 1,000 x 360 and 10,000 x
+#      360, with the machine's load before and after;
 #   2. every format the yardstick writes, welded and not, against rovel.
 #
 #   bench/lote_bench.sh [BUILD_DIR] [--limite] [--grande]
@@ -84,8 +86,29 @@ rodadas_de() {
   [ "$1" -ge 10000 ] && echo 5 || echo 10
 }
 
-echo "| pontos x cópias | limite, 1 fio (ms) | limite, 2 fios (ms) | rovel stl (ms) | stl / limite 2 fios | rovel 3mf (ms) | rovel glb (ms) | 3mf / stl | glb / stl | pico stl / 3mf / glb / limite (MB) |"
-echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---|"
+# "largest (smallest-largest)" peak memory from one of mede's lines.
+pico() {
+  awk '{ printf "%.0f (%.0f–%.0f)", $4, $5, $4 }' <<< "$1"
+}
+# The byte where a GLB's binary chunk begins: after the 12-byte header, the
+# JSON chunk's 8-byte header and its length, and the binary chunk's header.
+binario_glb() {
+  echo $((20 + $(od -An -tu4 -j12 -N4 "$1") + 8))
+}
+carga() {
+  cut -d' ' -f1-3 /proc/loadavg
+}
+
+# The limit: the yardstick's STL and flat glTF body (one buffer, one
+# writev, on one and two threads) against rovel's STL, glTF and 3MF of the
+# same welded mesh. The glTF at Z up and scale 1, as the yardstick makes it
+# (no cost of its own): its binary chunk must be the yardstick's bytes. 3MF
+# has no yardstick of its own (its zip and XML are lib3mf's), and is put
+# against the STL's.
+echo "carga no início (1, 5, 15 min): $(carga); $(nproc) núcleos"
+echo
+echo "| pontos x cópias | formato | limite, 1 fio (ms) | limite, 2 fios (ms) | rovel (ms) | rovel / limite 2 fios | pico rovel (MB) | pico limite 2 fios (MB) |"
+echo "|---|---|---:|---:|---:|---:|---:|---:|"
 for caso in "101 36" "200 360" "1000 360" "10000 360"; do
   read -r n c <<< "$caso"
   vaso "$n"
@@ -95,15 +118,23 @@ for caso in "101 36" "200 360" "1000 360" "10000 360"; do
     g/s.stl "$regua --stl v$n.txt $c g/s.stl --fios 1" \
     g/s.stl "$regua --stl v$n.txt $c g/s.stl --fios 2" \
     r/s.stl "$rovel --perfil v$n.txt --perfis $c --saida r/s.stl" \
-    r/s.3mf "$rovel --perfil v$n.txt --perfis $c --saida r/s.3mf" \
-    r/s.glb "$rovel --perfil v$n.txt --perfis $c --saida r/s.glb")
+    g/s.bin "$regua --glb v$n.txt $c g/s.bin --fios 1" \
+    g/s.bin "$regua --glb v$n.txt $c g/s.bin --fios 2" \
+    r/s.glb "$rovel --perfil v$n.txt --perfis $c --saida r/s.glb --eixo z --escala 1" \
+    r/s.3mf "$rovel --perfil v$n.txt --perfis $c --saida r/s.3mf")
   cmp -s r/s.stl g/s.stl || { echo "rovel e a régua gravaram STL diferentes ($n x $c)" >&2; exit 1; }
+  cmp -s -i "$(binario_glb r/s.glb):0" r/s.glb g/s.bin \
+    || { echo "rovel e a régua gravaram glTF diferentes ($n x $c)" >&2; exit 1; }
   rm -f r/s.* g/s.*
-  echo "| $n x $c | $(tempo "${linhas[0]}") | $(tempo "${linhas[1]}") | $(tempo "${linhas[2]}")" \
-    "| $(razao "${linhas[2]}" "${linhas[1]}") | $(tempo "${linhas[3]}") | $(tempo "${linhas[4]}")" \
-    "| $(razao "${linhas[3]}" "${linhas[2]}") | $(razao "${linhas[4]}" "${linhas[2]}")" \
-    "| $(campo "${linhas[2]}" 4) / $(campo "${linhas[3]}" 4) / $(campo "${linhas[4]}" 4) / $(campo "${linhas[1]}" 4) |"
+  echo "| $n x $c | stl | $(tempo "${linhas[0]}") | $(tempo "${linhas[1]}") | $(tempo "${linhas[2]}")" \
+    "| $(razao "${linhas[2]}" "${linhas[1]}") | $(pico "${linhas[2]}") | $(pico "${linhas[1]}") |"
+  echo "| $n x $c | glb | $(tempo "${linhas[3]}") | $(tempo "${linhas[4]}") | $(tempo "${linhas[5]}")" \
+    "| $(razao "${linhas[5]}" "${linhas[4]}") | $(pico "${linhas[5]}") | $(pico "${linhas[4]}") |"
+  echo "| $n x $c | 3mf (limite do stl) | | | $(tempo "${linhas[6]}")" \
+    "| $(razao "${linhas[6]}" "${linhas[1]}") | $(pico "${linhas[6]}") | |"
 done
+echo
+echo "carga no fim (1, 5, 15 min): $(carga)"
 [ "$so_limite" = 1 ] && exit 0
 
 echo

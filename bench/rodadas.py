@@ -4,13 +4,12 @@
 once, in turn, so that a neighbour's build or a cooling core weighs on all of
 them alike. Before each run the command's output file is removed (neither
 side pays for deleting the last one). The first round warms the caches and
-is not counted. What the commands print (the result line, notes) is dropped. Peak memory is the child's own (ru_maxrss), the largest over
-the rounds.
+is not counted. What the commands print (the result line, notes) is dropped. Peak memory is the child's own (ru_maxrss).
 
     rodadas.py RODADAS SAIDA 'COMANDO ...' [SAIDA 'COMANDO ...' ...]
 
 Prints one line per command: median, fastest and slowest wall time in ms,
-and peak resident memory in MB.
+and the largest and smallest peak resident memory over the rounds in MB.
 """
 import os
 import shlex
@@ -21,7 +20,7 @@ import time
 rodadas = int(sys.argv[1])
 pares = [(sys.argv[i], shlex.split(sys.argv[i + 1])) for i in range(2, len(sys.argv), 2)]
 tempos = [[] for _ in pares]
-picos = [0 for _ in pares]
+picos = [[] for _ in pares]
 for rodada in range(rodadas + 1):
     for k, (saida, comando) in enumerate(pares):
         if os.path.exists(saida):
@@ -35,6 +34,6 @@ for rodada in range(rodadas + 1):
             sys.exit(f"falhou ({os.waitstatus_to_exitcode(estado)}): {' '.join(comando)}")
         if rodada > 0:
             tempos[k].append((fim - inicio) * 1000)
-            picos[k] = max(picos[k], uso.ru_maxrss)
+            picos[k].append(uso.ru_maxrss)
 for t, pico in zip(tempos, picos):
-    print(f"{statistics.median(t):.1f} {min(t):.1f} {max(t):.1f} {pico / 1024:.0f}")
+    print(f"{statistics.median(t):.1f} {min(t):.1f} {max(t):.1f} {max(pico) / 1024:.0f} {min(pico) / 1024:.0f}")

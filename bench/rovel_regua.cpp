@@ -22,14 +22,16 @@
 // thread turns its share of the copies two at a time and formats their
 // triangles straight into its part of one buffer (on huge pages), sized for
 // every triangle the profile could make; one writev() then sends the header
-// and the parts.
+// and the parts. --glb does the same for the binary part of the flat glTF
+// (rovel's at --eixo z --escala 1): each thread's positions and normals in
+// two parts of the buffer.
 // The triangles are those of the file mesh (welding changes none of an
 // STL's bytes: a welded corner lies where the corners it stands for lie).
 // Which way they face is guessed from the first copy's strip, whose volume
 // (or flux) has the sign of the whole, and checked against the whole once
 // it is written; a wrong guess writes it all again the other way.
 //
-//   rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar] [--fios N]
+//   rovel_regua --txt|--stl|--glb|--obj|--ply PERFIL COPIAS SAIDA [--soldar] [--fios N]
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -397,17 +399,36 @@ template <typename TFuncao> void Faixa(const TCopia& Atual, const TCopia& Proxim
     }
 }
 
-// A thread's share: copies De up to Ate, formatted from Inicio on.
+// A thread's share: copies De up to Ate, formatted from Inicio on (for
+// glTF, the positions there and the normals from Normais on).
 struct TParte {
     long De, Ate;
     char* Inicio;
     char* Fim = nullptr;
     TSomas Somas;
+    char* Normais = nullptr;
+    char* FimNormais = nullptr;
 };
+
+// glTF's flat faces: three corners, and the face's normal three times (a
+// face with none gets +Y, as rovel gives it).
+char* PoeNormalGlb(char* P, TPonto N)
+{
+    if (N.x == 0 && N.y == 0 && N.z == 0)
+        N.y = 1;
+    // As the STL's normals: the sign of a zero kept.
+    for (int k = 0; k < 3; ++k) {
+        P = TSaida::Poe(P, static_cast<float>(N.x));
+        P = TSaida::Poe(P, static_cast<float>(N.y));
+        P = TSaida::Poe(P, static_cast<float>(N.z));
+    }
+    return P;
+}
 
 void PreencheParte(const std::vector<TPonto>& Perfil, const std::vector<double>& Cs,
     const std::vector<double>& Sn, bool Vira, TParte& Parte)
 {
+    char* r = Parte.Normais;
     const long copias = static_cast<long>(Cs.size());
     TCopia atual, proxima;
     Gira(Perfil, Cs[std::size_t(Parte.De)], Sn[std::size_t(Parte.De)], atual);
@@ -421,6 +442,11 @@ void PreencheParte(const std::vector<TPonto>& Perfil, const std::vector<double>&
             const TPonto& a = Vira ? C : A;
             const TPonto& c = Vira ? A : C;
             const TPonto n = Normal(a, B, c);
+            if (r) {
+                q = PoePonto(PoePonto(PoePonto(q, a), B), c);
+                r = PoeNormalGlb(r, n);
+                return;
+            }
             q = TSaida::Poe(q, static_cast<float>(n.x));
             q = TSaida::Poe(q, static_cast<float>(n.y));
             q = TSaida::Poe(q, static_cast<float>(n.z));
@@ -430,6 +456,7 @@ void PreencheParte(const std::vector<TPonto>& Perfil, const std::vector<double>&
         std::swap(atual, proxima);
     }
     Parte.Fim = q;
+    Parte.FimNormais = r;
     Parte.Somas = somas;
 }
 
@@ -476,7 +503,10 @@ private:
     char* p;
 };
 
-void GravaStl(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, long Fios)
+// The binary STL, or with Glb the binary chunk of rovel's flat glTF of the
+// same mesh at Z up and scale 1 (positions, then normals) without its
+// container and JSON, whose few hundred bytes cost nothing.
+void GravaFaces(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, long Fios, bool Glb)
 {
     const long np = static_cast<long>(Perfil.size());
     std::vector<double> cs, sn;
@@ -490,14 +520,16 @@ void GravaStl(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, 
     Faixa(c0, c1, [&amostra](const TPonto& A, const TPonto& B, const TPonto& C) { amostra.Soma(A, B, C); });
     bool vira = amostra.Negativa(fechado);
 
-    const std::size_t porCopia = 50 * std::size_t(2 * std::max(np - 1, 0L));
-    const TBuffer buffer(84 + porCopia * std::size_t(Copias));
+    const std::size_t porCopia = (Glb ? 36 : 50) * std::size_t(2 * std::max(np - 1, 0L));
+    const std::size_t faces = porCopia * std::size_t(Copias);
+    const TBuffer buffer(84 + (Glb ? 2 : 1) * faces);
     Fios = std::clamp(Fios, 1L, Copias);
     std::vector<TParte> partes;
     for (long k = 0; k < Fios; ++k) {
         const long de = Copias * k / Fios;
+        char* inicio = buffer.get() + 84 + porCopia * std::size_t(de);
         partes.push_back(
-            { de, Copias * (k + 1) / Fios, buffer.get() + 84 + porCopia * std::size_t(de), nullptr, {} });
+            { de, Copias * (k + 1) / Fios, inicio, nullptr, {}, Glb ? inicio + faces : nullptr });
     }
     for (;;) {
         std::vector<std::thread> fios;
@@ -516,21 +548,31 @@ void GravaStl(const std::vector<TPonto>& Perfil, long Copias, const char* Nome, 
         vira = !vira;
     }
 
-    char* p = buffer.get();
-    std::memset(p, 0, 80);
-    std::memcpy(p, "Rovel: solido de revolucao, STL binario", 39);
-    std::size_t faces = 0;
-    std::vector<iovec> iov { { p, 84 } };
-    for (const TParte& parte : partes) {
-        faces += std::size_t(parte.Fim - parte.Inicio) / 50;
-        iov.push_back({ parte.Inicio, std::size_t(parte.Fim - parte.Inicio) });
-    }
-    TSaida::Poe(p + 80, static_cast<uint32_t>(faces));
     const int fd = open(Nome, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0) {
         std::perror(Nome);
         std::exit(1);
     }
+    if (Glb) {
+        std::vector<iovec> iov;
+        for (const TParte& parte : partes)
+            iov.push_back({ parte.Inicio, std::size_t(parte.Fim - parte.Inicio) });
+        for (const TParte& parte : partes)
+            iov.push_back({ parte.Normais, std::size_t(parte.FimNormais - parte.Normais) });
+        EscreveTudo(fd, std::move(iov));
+        close(fd);
+        return;
+    }
+    char* p = buffer.get();
+    std::memset(p, 0, 80);
+    std::memcpy(p, "Rovel: solido de revolucao, STL binario", 39);
+    std::size_t escritas = 0;
+    std::vector<iovec> iov { { p, 84 } };
+    for (const TParte& parte : partes) {
+        escritas += std::size_t(parte.Fim - parte.Inicio) / 50;
+        iov.push_back({ parte.Inicio, std::size_t(parte.Fim - parte.Inicio) });
+    }
+    TSaida::Poe(p + 80, static_cast<uint32_t>(escritas));
     EscreveTudo(fd, std::move(iov));
     close(fd);
 }
@@ -609,13 +651,15 @@ int main(int argc, char* argv[])
     }
     if (!certo || fios < 1) {
         std::fputs(
-            "uso: rovel_regua --txt|--stl|--obj|--ply PERFIL COPIAS SAIDA [--soldar] [--fios N]\n", stderr);
+            "uso: rovel_regua --txt|--stl|--glb|--obj|--ply PERFIL COPIAS SAIDA [--soldar] [--fios N]\n",
+            stderr);
         return 2;
     }
     const std::string_view formato = argv[1];
     const std::vector<TPonto> perfil = LePerfil(argv[2]);
     const long copias = std::strtol(argv[3], nullptr, 10);
-    if (formato != "--txt" && formato != "--stl" && formato != "--obj" && formato != "--ply") {
+    if (formato != "--txt" && formato != "--stl" && formato != "--glb" && formato != "--obj"
+        && formato != "--ply") {
         std::fprintf(stderr, "formato desconhecido: %s\n", argv[1]);
         return 2;
     }
@@ -624,8 +668,8 @@ int main(int argc, char* argv[])
         GravaTexto(perfil, copias, saida);
         return 0;
     }
-    if (formato == "--stl") {
-        GravaStl(perfil, copias, argv[4], fios);
+    if (formato == "--stl" || formato == "--glb") {
+        GravaFaces(perfil, copias, argv[4], fios, formato == "--glb");
         return 0;
     }
     const TMalha malha = GeraMalha(perfil, copias, solda);

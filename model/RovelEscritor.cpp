@@ -252,6 +252,10 @@ void TEscritor::Descarrega()
 
 void TEscritor::Dados(const char* P, std::size_t N)
 {
+    // An empty piece may come from an empty buffer, whose data is null:
+    // memcpy must not see it.
+    if (N == 0)
+        return;
     if (N <= static_cast<std::size_t>(fim - cursor)) {
         std::memcpy(cursor, P, N);
         cursor += N;

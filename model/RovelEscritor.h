@@ -38,11 +38,14 @@
 #include <concepts>
 #include <cstddef>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 struct stat;
 
@@ -76,6 +79,13 @@ public:
         char* p = cursor;
         cursor += N;
         return p;
+    }
+
+    // After Reserva: the reserved bytes from Fim on were not used after all.
+    void Devolve(char* Fim)
+    {
+        Q_ASSERT(Fim >= bloco.get() && Fim <= cursor);
+        cursor = Fim;
     }
 
     void Texto(std::string_view T) { std::memcpy(Reserva(T.size()), T.data(), T.size()); }
@@ -163,5 +173,33 @@ private:
     char* cursor;
     char* fim;
 };
+
+// Writes Pedacos pieces through Escritor in order, formatted on two threads:
+// this one formats and writes the even pieces, another formats the odd ones
+// a round ahead, into two buffers in turn, so it never waits for the write of
+// the piece before. Formata(K, Destino) puts piece K at the start of Destino,
+// growing it when it needs more room, and returns its size; it must be safe
+// to call from two threads at once.
+template <typename TFormata> void EscreveEmPedacos(TEscritor& Escritor, int32_t Pedacos, TFormata&& Formata)
+{
+    std::vector<char> meu;
+    std::vector<char> dele[2];
+    // Last, so that it is waited for before the buffers go.
+    std::future<std::size_t> outro;
+    auto lanca = [&](int32_t K) {
+        if (K < Pedacos)
+            outro = std::async(
+                std::launch::async, [&Formata, &dele, K] { return Formata(K, dele[(K / 2) % 2]); });
+    };
+    lanca(1);
+    for (int32_t k = 0; k < Pedacos; k += 2) {
+        Escritor.Dados(meu.data(), Formata(k, meu));
+        if (k + 1 < Pedacos) {
+            const std::size_t n = outro.get();
+            lanca(k + 3);
+            Escritor.Dados(dele[(k / 2) % 2].data(), n);
+        }
+    }
+}
 
 } // namespace RovelUnit

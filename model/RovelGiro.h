@@ -2,7 +2,9 @@
 // RovelGiro: a profile point turned into a corner of the file mesh, written
 // once for the two routines that turn it: the generation of the whole file
 // mesh (RovelRevolucao.cpp) and the check and STL read off the profile
-// (RovelVeredito.cpp), which must give the same floats bit for bit.
+// (RovelVeredito.cpp), which must give the same floats bit for bit; and the
+// bounds within which the rules read off a profile (there, and the window's
+// solid in RovelArquivar.cpp) know which points may meet.
 #pragma once
 
 #include "RovelMedidas.h"
@@ -10,6 +12,7 @@
 #include "RovelSolda.h"
 #include "RovelUnit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -121,6 +124,40 @@ std::vector<int32_t> Representantes(std::span<const TPontoDoPerfil> Perfil, bool
         r[i] = primeiro[c];
     }
     return r;
+}
+
+// The bounds within which the rules read off a profile trust a turned
+// coordinate: products of coordinates and of their differences stay far
+// from double's underflow and overflow.
+constexpr double MinCoordenada = 1e-100, MaxCoordenada = 1e100;
+inline bool CoordenadaNoAlcance(double C)
+{
+    const double a = std::abs(C);
+    return a == 0 || (a >= MinCoordenada && a <= MaxCoordenada);
+}
+
+// Two points at the same height whose distances from the axis differ by
+// less than this fraction might meet at some copy.
+constexpr double FolgaRaio = 1e-6;
+
+// A height and a distance from the axis of one profile point.
+template <typename TAltura> struct TAlturaRaio {
+    TAltura Altura;
+    double Raio;
+};
+
+// True when the points of Chaves that share a height lie apart from the
+// axis by at least FolgaRaio of the larger distance.
+template <typename TAltura> bool RaiosSeparados(std::vector<TAlturaRaio<TAltura>> Chaves)
+{
+    std::sort(Chaves.begin(), Chaves.end(), [](const TAlturaRaio<TAltura>& A, const TAlturaRaio<TAltura>& B) {
+        return A.Altura != B.Altura ? A.Altura < B.Altura : A.Raio < B.Raio;
+    });
+    for (std::size_t k = 1; k < Chaves.size(); ++k)
+        if (Chaves[k].Altura == Chaves[k - 1].Altura
+            && Chaves[k].Raio - Chaves[k - 1].Raio < FolgaRaio * Chaves[k].Raio)
+            return false;
+    return true;
 }
 
 } // namespace RovelUnit::Giro

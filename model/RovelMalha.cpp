@@ -4,6 +4,7 @@
 // RovelTmf.cpp and RovelGlb.cpp.
 #include "RovelMalha.h"
 
+#include "RovelArquivar.h"
 #include "RovelEscritor.h"
 #include "RovelGlb.h"
 #include "RovelNormal.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -232,9 +234,9 @@ constexpr int32_t TriangulosPorBloco = 4096;
 // Files every triangle of Malha under its three corners, a run of vertices
 // at a time (each run at most CantosPorVez corners, or a single vertex that
 // has more), and calls F(V, Cantos) for every vertex some triangle uses.
-class TCantos {
+template <typename TVista> class TCantos {
 public:
-    TCantos(const TMalha& Malha, std::size_t CantosPorVez)
+    TCantos(const TVista& Malha, std::size_t CantosPorVez)
         : malha(Malha)
         , nt(Malha.NumTriangulosFonte())
         , porVertice(static_cast<std::size_t>(Malha.NumVertices()), 0)
@@ -321,7 +323,7 @@ private:
             }
     }
 
-    const TMalha& malha;
+    const TVista& malha;
     int32_t nt;
     std::vector<uint32_t> porVertice;
     std::vector<std::size_t> lotes;
@@ -334,7 +336,7 @@ private:
 // Groups of triangles joined through shared edges, one vertex's corners at a
 // time. Only needed where a vertex is non-manifold: elsewhere two triangles
 // that share a vertex are joined through its fan.
-int64_t ComponentesPorTriangulo(const TMalha& Malha, TCantos& Cantos)
+template <typename TVista> int64_t ComponentesPorTriangulo(const TVista& Malha, TCantos<TVista>& Cantos)
 {
     TConjuntos triangulos(static_cast<std::size_t>(Malha.NumTriangulosFonte()));
     TLadosDoVertice lados;
@@ -351,24 +353,35 @@ int64_t ComponentesPorTriangulo(const TMalha& Malha, TCantos& Cantos)
     return n;
 }
 
-} // namespace
-
 // An edge is counted at its smaller vertex; the fans of a vertex are its
 // corners joined through the edges they share. Components are the groups of
 // vertices joined by edges, which are the groups of triangles joined by
 // edges unless some vertex is non-manifold: then they are counted again,
-// triangle by triangle.
-TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez)
+// triangle by triangle. Malha is anything that walks its triangles as TMalha
+// does.
+template <typename TVista> TVerificacao VerificaVista(const TVista& Malha, std::size_t CantosPorVez)
 {
     TVerificacao r;
     r.NumVertices = Malha.NumVertices();
     r.NumTriangulos = Malha.NumTriangulos();
-    TCantos cantos(Malha, CantosPorVez);
+    TCantos<TVista> cantos(Malha, CantosPorVez);
     TVerificacaoVertices verifica(r, static_cast<std::size_t>(Malha.NumVertices()));
     cantos.Percorre([&verifica](int32_t V, std::span<const TCanto> C) { verifica.Vertice(V, C); });
     r.Componentes = r.VerticesNaoManifold == 0 ? verifica.Grupos(cantos.PorVertice())
                                                : ComponentesPorTriangulo(Malha, cantos);
     return r;
+}
+
+} // namespace
+
+TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez)
+{
+    return VerificaVista(Malha, CantosPorVez);
+}
+
+TVerificacao VerificaMalha(const TSolidoDoPerfil& Solido, std::size_t CantosPorVez)
+{
+    return VerificaVista(Solido, CantosPorVez);
 }
 
 TVerificacao VerificaMalha(const TMalhaArquivo& Malha)
@@ -384,25 +397,32 @@ TVerificacao VerificaMalha(const TMalhaArquivo& Malha)
 QString NotaCantosSeparados(
     TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao)
 {
+    // Smooth glTF has a vertex for each vertex and normal: a crease's
+    // corners are apart there. Flat glTF has three for each face.
+    const bool suave = !Malha.Normais().empty();
+    const std::size_t noArquivo = Formato != TFormatoMalha::Glb ? Malha.Posicoes().size()
+        : suave                                                 ? Malha.Normais().size()
+                                                                : 3 * Malha.Triangulos().size();
+    return NotaCantosSeparados(Formato, suave, static_cast<int64_t>(noArquivo), Verificacao);
+}
+
+QString NotaCantosSeparados(
+    TFormatoMalha Formato, bool Suave, int64_t VerticesNoArquivo, const TVerificacao& Verificacao)
+{
     if (Formato == TFormatoMalha::Stl || Formato == TFormatoMalha::Texto)
         return {};
-    const bool suave = !Malha.Normais().empty();
-    if (Formato == TFormatoMalha::Glb && !suave)
+    if (Formato == TFormatoMalha::Glb && !Suave)
         return QStringLiteral(
             "o glTF guarda os cantos de cada face à parte (%1 vértices no arquivo), como os visualizadores "
             "pedem para faces planas; a superfície descrita é a dos cantos juntados pela posição")
-            .arg(3 * static_cast<int64_t>(Malha.Triangulos().size()));
-    // Smooth glTF has a vertex for each vertex and normal: a crease's
-    // corners are apart there.
-    const auto noArquivo = static_cast<int64_t>(
-        Formato == TFormatoMalha::Glb ? Malha.Normais().size() : Malha.Posicoes().size());
-    if (noArquivo == Verificacao.NumVertices)
+            .arg(VerticesNoArquivo);
+    if (VerticesNoArquivo == Verificacao.NumVertices)
         return {};
     return QStringLiteral(
         "o arquivo guarda %1 vértices para %2 posições: os programas que juntam os cantos pela "
         "posição, como os fatiadores, leem a superfície descrita; os que seguem os índices do "
         "arquivo a veem com os cantos separados")
-        .arg(noArquivo)
+        .arg(VerticesNoArquivo)
         .arg(Verificacao.NumVertices);
 }
 
@@ -687,6 +707,22 @@ QString MotivoEscalaRecusada(std::span<const TPontoMm> Perfil, TFormatoMalha For
         .arg(formato, QString::number(faixa.Minima * (1 + 1e-6), 'g', 6));
 }
 
+TFonteMalha TFonteMalha::De(const TMalhaArquivo& Malha)
+{
+    TFonteMalha fonte;
+    fonte.NumPosicoes = Malha.Posicoes().size();
+    fonte.NumTriangulos = Malha.Triangulos().size();
+    fonte.Posicoes = [&Malha](const std::function<void(const TPosicao&)>& F) {
+        for (const TPosicao& p : Malha.Posicoes())
+            F(p);
+    };
+    fonte.Triangulos = [&Malha](const std::function<void(const TTriangulo&)>& F) {
+        for (const TTriangulo& t : Malha.Triangulos())
+            F(t);
+    };
+    return fonte;
+}
+
 void EscreveMalha(
     TEscritor& Escritor, TFormatoMalha Formato, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao)
 {
@@ -790,34 +826,68 @@ QString NomeDoArquivo(const QString& Arquivo)
 
 // The text format: a header, the vertex list, the triangle list with a fixed
 // colour and an end marker, CRLF on every platform.
-void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
+void EscreveInicioTexto(TEscritor& Escritor, int32_t NumVertices)
 {
     Escritor.Texto("OBJETO GERADO PELO ROVEL\r\nVERTICES ");
-    Escritor.Numero(Malha.NumVertices());
+    Escritor.Numero(NumVertices);
     Escritor.Texto("\r\n");
-    Malha.PercorreVertices([&Escritor](const TVertice& V) {
-        Escritor.Coordenada(V.x);
-        Escritor.Texto(" ");
-        Escritor.Coordenada(V.y);
-        Escritor.Texto(" ");
-        Escritor.Coordenada(V.z);
-        Escritor.Texto("\r\n");
-    });
+}
+
+void EscreveFacesTexto(TEscritor& Escritor, int32_t NumTriangulos)
+{
     Escritor.Texto("FACES ");
-    Escritor.Numero(Malha.NumTriangulos());
+    Escritor.Numero(NumTriangulos);
     Escritor.Texto("\r\n");
+}
+
+void EscreveFimTexto(TEscritor& Escritor)
+{
+    Escritor.Texto("FIM\r\n");
+}
+
+namespace {
+
+char* PoeTexto(char* P, std::string_view T)
+{
+    std::memcpy(P, T.data(), T.size());
+    return P + T.size();
+}
+
+char* PoeNumero(char* P, int32_t N)
+{
+    return std::to_chars(P, P + TEscritor::MaxNumero, N).ptr;
+}
+
+} // namespace
+
+char* PoeVerticeTexto(char* P, const TVertice& V)
+{
+    P = PoeTexto(TEscritor::EscreveCoordenada(P, V.x), " ");
+    P = PoeTexto(TEscritor::EscreveCoordenada(P, V.y), " ");
+    return PoeTexto(TEscritor::EscreveCoordenada(P, V.z), "\r\n");
+}
+
+char* PoeFaceTexto(char* P, int32_t A, int32_t B, int32_t C)
+{
+    P = PoeNumero(PoeTexto(P, "3 "), A);
+    P = PoeNumero(PoeTexto(P, " "), B);
+    P = PoeNumero(PoeTexto(P, " "), C);
+    return PoeTexto(P, " 0000FF\r\n");
+}
+
+void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte)
+{
+    EscreveInicioTexto(Escritor, Malha.NumVertices());
+    Malha.PercorreVertices([&Escritor](const TVertice& V) {
+        Escritor.Devolve(PoeVerticeTexto(Escritor.Reserva(MaxLinhaVerticeTexto), V));
+    });
+    EscreveFacesTexto(Escritor, Malha.NumTriangulos());
     Malha.PercorreTriangulos([&Escritor, Inverte](int32_t A, int32_t B, int32_t C) {
         if (Inverte)
             std::swap(A, C);
-        Escritor.Texto("3 ");
-        Escritor.Numero(A);
-        Escritor.Texto(" ");
-        Escritor.Numero(B);
-        Escritor.Texto(" ");
-        Escritor.Numero(C);
-        Escritor.Texto(" 0000FF\r\n");
+        Escritor.Devolve(PoeFaceTexto(Escritor.Reserva(MaxLinhaFaceTexto), A, B, C));
     });
-    Escritor.Texto("FIM\r\n");
+    EscreveFimTexto(Escritor);
 }
 
 // Through the writer every export shares, so a failed export leaves the

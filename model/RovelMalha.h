@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -200,6 +201,10 @@ struct TVerificacao {
 // 12 bytes a corner held at once, small next to the mesh.
 inline constexpr std::size_t CantosPorLote = std::size_t { 1 } << 20;
 TVerificacao VerificaMalha(const TMalha& Malha, std::size_t CantosPorVez = CantosPorLote);
+// The same for the window's solid read off its profile (RovelArquivar.h),
+// over the triangles its generation keeps, without its lists.
+class TSolidoDoPerfil;
+TVerificacao VerificaMalha(const TSolidoDoPerfil& Solido, std::size_t CantosPorVez = CantosPorLote);
 
 // The check of a file mesh as its readers see it, with its geometry: corners
 // at the same position are one vertex, as slicers take them in every format,
@@ -213,6 +218,10 @@ TVerificacao VerificaMalha(const TMalhaArquivo& Malha);
 // which keeps no shared corners at all). Verificacao is Malha's check.
 QString NotaCantosSeparados(
     TFormatoMalha Formato, const TMalhaArquivo& Malha, const TVerificacao& Verificacao);
+// The same for a file that keeps VerticesNoArquivo vertices, with smooth
+// normals or not, for writers that do not hold the mesh.
+QString NotaCantosSeparados(
+    TFormatoMalha Formato, bool Suave, int64_t VerticesNoArquivo, const TVerificacao& Verificacao);
 
 // Volume and bounding box of Solido (all its vertices), in drawing units.
 void MedeArmazem(const TSolido& Solido, TVerificacao& Verificacao);
@@ -251,6 +260,18 @@ QString DataCriacao();
 // A name for the solid from a file's name: its base name without the
 // extension ("vaso" for "/tmp/vaso.obj"); empty for standard input/output.
 QString NomeDoArquivo(const QString& Arquivo);
+
+// A file mesh walked rather than held, for the writers that can take one so:
+// how many positions and triangles it has, and walks over them in the file's
+// order (Posicoes(F) calls F(P) for each position, Triangulos(F) F(T) for
+// each triangle in the written winding). Valid while what it walks is.
+struct TFonteMalha {
+    std::size_t NumPosicoes = 0, NumTriangulos = 0;
+    std::function<void(const std::function<void(const TPosicao&)>&)> Posicoes;
+    std::function<void(const std::function<void(const TTriangulo&)>&)> Triangulos;
+    // Malha's own lists.
+    static TFonteMalha De(const TMalhaArquivo& Malha);
+};
 
 // Writes Malha in Formato (any but Texto) through Escritor, which the caller
 // then concludes (or drops, leaving the earlier file as it was). The faces
@@ -308,6 +329,18 @@ void GravaMalha(const QString& NomeArquivo, TFormatoMalha Formato, const TMalhaA
 // The text format ("points.TXT") of Malha, with every face reversed when
 // Inverte.
 void EscreveTexto(TEscritor& Escritor, const TMalha& Malha, bool Inverte);
+
+// The parts of the text format, for writers that make its lines elsewhere:
+// the header and vertex count, the face count, the end marker; and a vertex
+// or face line at P, which has room for MaxLinhaVerticeTexto or
+// MaxLinhaFaceTexto bytes, returning the end.
+void EscreveInicioTexto(TEscritor& Escritor, int32_t NumVertices);
+void EscreveFacesTexto(TEscritor& Escritor, int32_t NumTriangulos);
+void EscreveFimTexto(TEscritor& Escritor);
+char* PoeVerticeTexto(char* P, const TVertice& V);
+char* PoeFaceTexto(char* P, int32_t A, int32_t B, int32_t C);
+inline constexpr std::size_t MaxLinhaVerticeTexto = 3 * TEscritor::MaxFixo + 4;
+inline constexpr std::size_t MaxLinhaFaceTexto = 3 * TEscritor::MaxNumero + 16;
 
 // EscreveTexto into NomeArquivo, replaced atomically.
 void GravaTexto(const QString& NomeArquivo, const TMalha& Malha, bool Inverte);

@@ -5,6 +5,8 @@
 // QtCore's qCompress makes (behind a 4-byte length of its own).
 #include "RovelMiniatura.h"
 
+#include "RovelNormal.h"
+
 #include <QtEndian>
 
 #include <algorithm>
@@ -114,13 +116,26 @@ template <typename TCor> void Preenche(TQuadro& Q, TCanto A, TCanto B, TCanto C,
         }
 }
 
-TQuadro Desenha(const TMalhaArquivo& Malha, TCorMalha Cor, TEixo Eixo, int Lado)
+// The unit normal of face T, as TMalhaArquivo::NormalDaFace gives it.
+TVertice NormalDaFace(std::span<const TPosicao> Posicoes, const TTriangulo& T)
+{
+    auto vertice = [&Posicoes](int32_t V) {
+        const TPosicao& p = Posicoes[static_cast<std::size_t>(V)];
+        return TVertice { p.x, p.y, p.z };
+    };
+    TVertice n;
+    CalculaNormal(vertice(T.V1), vertice(T.V2), vertice(T.V3), n);
+    return n;
+}
+
+TQuadro Desenha(
+    std::span<const TPosicao> Posicoes, const TFonteMalha& Malha, TCorMalha Cor, TEixo Eixo, int Lado)
 {
     const TCamera camera = Camera(Eixo);
     std::vector<TCanto> tela;
-    tela.reserve(Malha.Posicoes().size());
+    tela.reserve(Posicoes.size());
     double minX = std::numeric_limits<double>::infinity(), maxX = -minX, minY = minX, maxY = -minX;
-    for (const TPosicao& p : Malha.Posicoes()) {
+    for (const TPosicao& p : Posicoes) {
         const TVetor v { p.x, p.y, p.z };
         const TCanto c { Escalar(v, camera.Direita), Escalar(v, camera.Cima), Escalar(v, camera.Frente) };
         minX = std::min(minX, c.x);
@@ -147,11 +162,11 @@ TQuadro Desenha(const TMalhaArquivo& Malha, TCorMalha Cor, TEixo Eixo, int Lado)
     TQuadro q { Lado, std::vector<float>(static_cast<std::size_t>(Lado) * static_cast<std::size_t>(Lado)),
         std::vector<std::array<uint8_t, 3>>(static_cast<std::size_t>(Lado) * static_cast<std::size_t>(Lado)),
         std::vector<uint8_t>(static_cast<std::size_t>(Lado) * static_cast<std::size_t>(Lado)) };
-    for (const TTriangulo& t : Malha.Triangulos()) {
+    Malha.Triangulos([&](const TTriangulo& t) {
         std::optional<std::array<uint8_t, 3>> cor;
         auto corDaFace = [&]() {
             if (!cor) {
-                const TVertice n = Malha.NormalDaFace(t);
+                const TVertice n = NormalDaFace(Posicoes, t);
                 const double luzNaFace = 0.25 + 0.75 * std::abs(Escalar({ n.x, n.y, n.z }, luz));
                 auto componente = [luzNaFace](int C) {
                     return static_cast<uint8_t>(std::lround(std::clamp(C, 0, 255) * luzNaFace));
@@ -162,7 +177,7 @@ TQuadro Desenha(const TMalhaArquivo& Malha, TCorMalha Cor, TEixo Eixo, int Lado)
         };
         Preenche(q, tela[static_cast<std::size_t>(t.V1)], tela[static_cast<std::size_t>(t.V2)],
             tela[static_cast<std::size_t>(t.V3)], corDaFace);
-    }
+    });
     return q;
 }
 
@@ -230,7 +245,13 @@ void PoeBloco(QByteArray& Png, const char* Tipo, const QByteArray& Dados)
 
 QByteArray MiniaturaPng(const TMalhaArquivo& Malha, TCorMalha Cor, TEixo Eixo, int Lado)
 {
-    const QByteArray linhas = Reduz(Desenha(Malha, Cor, Eixo, 2 * Lado));
+    return MiniaturaPng(Malha.Posicoes(), TFonteMalha::De(Malha), Cor, Eixo, Lado);
+}
+
+QByteArray MiniaturaPng(
+    std::span<const TPosicao> Posicoes, const TFonteMalha& Malha, TCorMalha Cor, TEixo Eixo, int Lado)
+{
+    const QByteArray linhas = Reduz(Desenha(Posicoes, Malha, Cor, Eixo, 2 * Lado));
 
     QByteArray cabecalho(13, '\0');
     qToBigEndian(static_cast<uint32_t>(Lado), cabecalho.data());

@@ -171,6 +171,10 @@ std::optional<TMalhaArquivo> TMalhaArquivo::GeraDe(std::span<const TPontoDoPerfi
 
     int32_t proximo = 0;
     std::vector<int32_t> pontoDoVertice;
+    // Room for the used vertices at once: grown as they come, the list
+    // would be copied each time it doubled, and held twice meanwhile.
+    malha.posicoes.reserve(static_cast<std::size_t>(
+        std::count_if(numero.begin(), numero.end(), [](int32_t K) { return K >= 0; })));
     for (std::size_t k = 0; k < numero.size(); ++k) {
         if (numero[k] < 0)
             continue;

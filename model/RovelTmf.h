@@ -15,5 +15,7 @@ class TEscritor;
 // date (CreationDate) as the package's metadata, and a thumbnail. Throws
 // EErroArquivo when lib3mf refuses the mesh or the writing fails.
 void EscreveTmf(TEscritor& Escritor, const TMalhaArquivo& Malha, const TDescricaoMalha& Descricao);
+// The same for a mesh walked rather than held.
+void EscreveTmf(TEscritor& Escritor, const TFonteMalha& Malha, const TDescricaoMalha& Descricao);
 
 } // namespace RovelUnit

@@ -77,11 +77,8 @@ int64_t NumCopias(double Passo)
     return static_cast<int64_t>(std::nearbyint(q));
 }
 
-bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
+bool AreaDuplaValida(const TVertice& a, const TVertice& b, const TVertice& c, double AreaDuplaMinima)
 {
-    const TVertice& a = Vertices[static_cast<std::size_t>(A)];
-    const TVertice& b = Vertices[static_cast<std::size_t>(B)];
-    const TVertice& c = Vertices[static_cast<std::size_t>(C)];
     const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
     const double wx = c.x - a.x, wy = c.y - a.y, wz = c.z - a.z;
     const double nx = uy * wz - uz * wy;
@@ -90,6 +87,24 @@ bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
     // The length of the cross product is twice the triangle's area.
     const double dupla = std::sqrt(nx * nx + ny * ny + nz * nz);
     return AreaDuplaMinima > 0 ? dupla >= AreaDuplaMinima : dupla > 0;
+}
+
+bool TSolido::TrianguloValido(int32_t A, int32_t B, int32_t C) const
+{
+    return AreaDuplaValida(Vertices[static_cast<std::size_t>(A)], Vertices[static_cast<std::size_t>(B)],
+        Vertices[static_cast<std::size_t>(C)], AreaDuplaMinima);
+}
+
+std::vector<TGiroJanela> GirosDaJanela(double Passo)
+{
+    const int64_t copias = NumCopias(Passo);
+    std::vector<TGiroJanela> giros(static_cast<std::size_t>(std::max<int64_t>(copias, 0)));
+    // The angle is accumulated by repeated addition of the stored step.
+    const double s = static_cast<double>(Passo * Pi * (1.0L / 180.0L));
+    double a = s;
+    for (std::size_t k = 1; k < giros.size(); ++k, a = static_cast<double>(a + static_cast<long double>(s)))
+        giros[k] = { std::cos(static_cast<long double>(a)), std::sin(static_cast<long double>(a)) };
+    return giros;
 }
 
 void TSolido::GeraVertices(std::span<const TPontoPerfil> Perfil, int32_t NumPontos, double Passo)
@@ -111,26 +126,15 @@ void TSolido::GeraVerticesDe(std::span<const TPonto> Perfil, int32_t NumPontos, 
     const int64_t total = NumPontos * copias;
     GaranteCapacidade(Vertices, total);
 
-    for (int32_t k = 0; k < NumPontos; ++k) {
-        const TPonto& p = Perfil[static_cast<std::size_t>(k)];
-        Vertices[static_cast<std::size_t>(k)] = { double(p.X), double(p.Y), 0.0 };
-    }
-
-    // The angle is accumulated by repeated addition of the stored step.
-    const double s = static_cast<double>(Passo * Pi * (1.0L / 180.0L));
-    double a = s;
-    for (int64_t k = NumPontos; k < total; a = static_cast<double>(a + static_cast<long double>(s))) {
-        const long double cosA = std::cos(static_cast<long double>(a));
-        const long double senA = std::sin(static_cast<long double>(a));
-        for (int32_t j = 0; j < NumPontos; ++j, ++k) {
-            const TVertice p = Vertices[static_cast<std::size_t>(j)];
-            Vertices[static_cast<std::size_t>(k)] = {
-                static_cast<double>(p.x * cosA - p.z * senA),
-                p.y,
-                static_cast<double>(p.x * senA + p.z * cosA),
-            };
-        }
-    }
+    for (int32_t k = 0; k < NumPontos; ++k)
+        Vertices[static_cast<std::size_t>(k)] = VerticeDoPerfil(Perfil[static_cast<std::size_t>(k)]);
+    // No points, no copies to turn: an empty profile may come with a step
+    // of up to 10^15 copies.
+    const std::vector<TGiroJanela> giros = NumPontos > 0 ? GirosDaJanela(Passo) : std::vector<TGiroJanela> {};
+    for (int64_t c = 1, k = NumPontos; k < total; ++c)
+        for (int32_t j = 0; j < NumPontos; ++j, ++k)
+            Vertices[static_cast<std::size_t>(k)]
+                = GiraVertice(Vertices[static_cast<std::size_t>(j)], giros[static_cast<std::size_t>(c)]);
     NumVertices = static_cast<int32_t>(total);
     PontosPorCopia = NumPontos;
     VoltaCompleta = true;

@@ -71,6 +71,31 @@ inline double PassoDeCopias(int32_t Copias)
     return static_cast<double>(360.0L / Copias);
 }
 
+// The turn of each copy GeraSolido makes for a step of Passo degrees, as
+// it turns them: copy 0 is the profile itself, and the angle of copy k is
+// the stored step added k times (in double, each sum rounded), with its
+// cosine and sine in long double. One entry a copy, NumCopias(Passo) in all.
+struct TGiroJanela {
+    long double Cos = 1, Sen = 0;
+};
+std::vector<TGiroJanela> GirosDaJanela(double Passo);
+
+// Profile point P as copy 0 holds it, and turned by G as the other copies
+// hold it: the products in long double, each coordinate rounded once.
+template <typename TPonto> TVertice VerticeDoPerfil(const TPonto& P)
+{
+    return { double(P.X), double(P.Y), 0.0 };
+}
+inline TVertice GiraVertice(const TVertice& P, const TGiroJanela& G)
+{
+    return { static_cast<double>(P.x * G.Cos - P.z * G.Sen), P.y,
+        static_cast<double>(P.x * G.Sen + P.z * G.Cos) };
+}
+
+// True when the triangle A, B, C is kept by generation's rule: twice its
+// area at least AreaDuplaMinima, or above zero when that is 0.
+bool AreaDuplaValida(const TVertice& A, const TVertice& B, const TVertice& C, double AreaDuplaMinima);
+
 // The solid the program works on: a value, which the window holds once and
 // every algorithm that reads it takes by const reference. The routines keep
 // the names the program has always given them.

@@ -13,12 +13,14 @@
 #include "RovelVeredito.h"
 
 #include "RovelGiro.h"
+#include "RovelGlb.h"
 #include "RovelMedidas.h"
+#include "RovelTmf.h"
 
 #include <algorithm>
 #include <cmath>
-#include <future>
 #include <limits>
+#include <memory>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -33,12 +35,6 @@ namespace {
 // point apart (a step of 2π/2^20 moves a point by 6·10^-6 of its radius,
 // a hundred times a float's rounding).
 constexpr int32_t MaxCopiasVeredito = 1 << 20;
-// Products of coordinates and of their differences stay far from double's
-// underflow and overflow within these.
-constexpr double MinCoordenada = 1e-100, MaxCoordenada = 1e100;
-// Two points at the same height in the file whose distances from the axis
-// differ by less than this fraction might meet in float at some copy.
-constexpr double FolgaRaio = 1e-6;
 
 // The profile turned, copy by copy, with the triangles the weld keeps.
 class TRevolucao {
@@ -64,6 +60,7 @@ public:
 
     int32_t Copias() const { return static_cast<int32_t>(giros.size()); }
     const std::vector<int32_t>& Repr() const { return repr; }
+    std::size_t Pontos() const { return perfil.size(); }
     bool Primeiro(std::size_t I) const { return primeiro[I]; }
     bool Segundo(std::size_t I) const { return segundo[I]; }
     // Point I's vertex is a corner of some triangle.
@@ -121,32 +118,15 @@ private:
     std::vector<bool> usado;
 };
 
-bool CoordenadaNoAlcance(double C)
-{
-    const double a = std::abs(C);
-    return a == 0 || (a >= MinCoordenada && a <= MaxCoordenada);
-}
-
 // Distinct profile points stay distinct vertices in the file: any two at the
 // same float height lie apart from the axis by more than FolgaRaio.
 bool PontosSeparados(std::span<const TPontoMm> Perfil, const std::vector<int32_t>& Repr, double Escala)
 {
-    struct TChave {
-        float Altura;
-        double Raio;
-    };
-    std::vector<TChave> chaves;
+    std::vector<TAlturaRaio<float>> chaves;
     for (std::size_t i = 0; i < Perfil.size(); ++i)
         if (Repr[i] == static_cast<int32_t>(i))
             chaves.push_back({ static_cast<float>(Perfil[i].Y * Escala) + 0.0f, std::abs(Perfil[i].X) });
-    std::sort(chaves.begin(), chaves.end(), [](const TChave& A, const TChave& B) {
-        return A.Altura != B.Altura ? A.Altura < B.Altura : A.Raio < B.Raio;
-    });
-    for (std::size_t k = 1; k < chaves.size(); ++k)
-        if (chaves[k].Altura == chaves[k - 1].Altura
-            && chaves[k].Raio - chaves[k - 1].Raio < FolgaRaio * chaves[k].Raio)
-            return false;
-    return true;
+    return RaiosSeparados(std::move(chaves));
 }
 
 // Options the rule knows: any other set away from its default (one added to
@@ -289,6 +269,8 @@ void MedeGeometria(
     const TRevolucao& R, std::span<const TPontoMm> Perfil, const TOpcoesMalha& Opcoes, TVeredito& Veredito)
 {
     long double volume = 0, fluxo = 0;
+    // The flux decides only an open surface's way.
+    const bool fechado = PerfilFechado(Perfil);
     std::optional<TCaixa> caixa;
     auto inclui = [&caixa](const TPosicao& P) {
         if (!caixa)
@@ -301,7 +283,8 @@ void MedeGeometria(
                 inclui(L[i]);
         R.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
             volume += SeisVolumes(A, B, C);
-            fluxo += FluxoDaFace(A, B, C, Opcoes.Eixo);
+            if (!fechado)
+                fluxo += FluxoDaFace(A, B, C, Opcoes.Eixo);
         });
     });
     TVerificacao& v = Veredito.Verificacao;
@@ -309,13 +292,72 @@ void MedeGeometria(
     v.Caixa = caixa.value_or(TCaixa {});
     // A closed solid points out of itself; an open surface away from the
     // axis (as Gera turns them).
-    Veredito.Vira = PerfilFechado(Perfil) ? v.Volume < 0 : static_cast<double>(fluxo) < 0;
+    Veredito.Vira = fechado ? v.Volume < 0 : static_cast<double>(fluxo) < 0;
     if (Veredito.Vira)
         v.Volume = -v.Volume;
     if (Opcoes.Inverte) {
         Veredito.Vira = !Veredito.Vira;
         v.Volume = -v.Volume;
     }
+}
+
+// The file mesh TMalhaArquivo::Gera makes of R, walked rather than held. Gera
+// numbers the used vertices by their key, copy × points + the point standing
+// for them (a point on the axis keeps copy 0's key): copy 0's used points in
+// profile order, then in each later copy the used points off the axis. Its
+// triangles are R's in the generation's order, turned over with Vira.
+TFonteMalha FonteDoPerfil(const TRevolucao& R, std::span<const TPontoMm> Perfil, bool Vira)
+{
+    struct TNumeracao {
+        std::vector<int32_t> primeira, outras;
+        int64_t naPrimeira = 0, nasOutras = 0;
+    };
+    auto numeracao = std::make_shared<TNumeracao>();
+    TNumeracao& nm = *numeracao;
+    nm.primeira.assign(R.Pontos(), -1);
+    nm.outras.assign(R.Pontos(), -1);
+    for (std::size_t i = 0; i < R.Pontos(); ++i)
+        if (R.Repr()[i] == static_cast<int32_t>(i) && R.Usado(i)) {
+            nm.primeira[i] = static_cast<int32_t>(nm.naPrimeira++);
+            if (Perfil[i].X != 0)
+                nm.outras[i] = static_cast<int32_t>(nm.nasOutras++);
+        }
+    const int64_t copias = R.Copias();
+    TFonteMalha fonte;
+    fonte.NumPosicoes = static_cast<std::size_t>(nm.naPrimeira + (copias - 1) * nm.nasOutras);
+    fonte.NumTriangulos = static_cast<std::size_t>(R.TriangulosPorCopia() * copias);
+    fonte.Posicoes = [&R, numeracao](const std::function<void(const TPosicao&)>& F) {
+        std::vector<TPosicao> linha;
+        for (int32_t j = 0; j < R.Copias(); ++j) {
+            R.Linha(j, linha);
+            const std::vector<int32_t>& novos = j == 0 ? numeracao->primeira : numeracao->outras;
+            for (std::size_t i = 0; i < linha.size(); ++i)
+                if (novos[i] >= 0)
+                    F(linha[i]);
+        }
+    };
+    fonte.Triangulos = [&R, Perfil, numeracao, Vira](const std::function<void(const TTriangulo&)>& F) {
+        const TNumeracao& n = *numeracao;
+        auto indice = [&](int32_t J, std::size_t I) {
+            const auto r = static_cast<std::size_t>(R.Repr()[I]);
+            return static_cast<int32_t>(J == 0 || Perfil[I].X == 0
+                    ? n.primeira[r]
+                    : n.naPrimeira + (J - 1) * n.nasOutras + n.outras[r]);
+        };
+        auto poe = [&](int32_t A, int32_t B, int32_t C) {
+            F(Vira ? TTriangulo { C, B, A } : TTriangulo { A, B, C });
+        };
+        for (int32_t j = 0; j < R.Copias(); ++j) {
+            const int32_t b = j + 1 == R.Copias() ? 0 : j + 1;
+            for (std::size_t i = 0; i + 1 < R.Pontos(); ++i) {
+                if (R.Primeiro(i))
+                    poe(indice(j, i), indice(b, i), indice(j, i + 1));
+                if (R.Segundo(i))
+                    poe(indice(b, i), indice(b, i + 1), indice(j, i + 1));
+            }
+        }
+    };
+    return fonte;
 }
 
 // Room for about this much STL at a time, for each thread.
@@ -338,52 +380,70 @@ std::optional<TVeredito> VereditoDoPerfil(
     return veredito;
 }
 
+namespace {
+
+// Writes through Escritor what Poe(P, A, B, C) puts at P for each triangle
+// of the solid, in the file's winding, BytesPorFace bytes each: copies at a
+// time on two threads, in order.
+template <typename TPoe>
+void EscreveFacesDoPerfil(
+    TEscritor& Escritor, const TRevolucao& R, bool Vira, std::size_t BytesPorFace, TPoe&& Poe)
+{
+    const std::size_t porCopia = static_cast<std::size_t>(R.TriangulosPorCopia()) * BytesPorFace;
+    if (porCopia == 0)
+        return;
+    const int32_t copias = R.Copias();
+    const int32_t copiasPorPedaco
+        = static_cast<int32_t>(std::clamp<std::size_t>(BytesPorPedaco / porCopia, 1, std::size_t(copias)));
+    const int32_t pedacos = (copias + copiasPorPedaco - 1) / copiasPorPedaco;
+    const std::size_t tamanho = porCopia * static_cast<std::size_t>(copiasPorPedaco);
+
+    // Piece K: the copies from K × copiasPorPedaco on, formatted into Destino.
+    auto formata = [&R, &Poe, copiasPorPedaco, copias, Vira, tamanho](int32_t K, std::vector<char>& Destino) {
+        if (Destino.size() < tamanho)
+            Destino.resize(tamanho);
+        char* p = Destino.data();
+        const int32_t de = K * copiasPorPedaco, ate = std::min(copias, de + copiasPorPedaco);
+        R.Percorre(de, ate, [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
+            R.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
+                p = Vira ? Poe(p, C, B, A) : Poe(p, A, B, C);
+            });
+        });
+        return static_cast<std::size_t>(p - Destino.data());
+    };
+    EscreveEmPedacos(Escritor, pedacos, formata);
+}
+
+} // namespace
+
 void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
     const TOpcoesMalha& Opcoes, const TVeredito& Veredito)
 {
     Q_ASSERT(Veredito.Verificacao.NumTriangulos <= std::numeric_limits<uint32_t>::max());
     EscreveCabecalhoStl(Escritor, static_cast<uint32_t>(Veredito.Verificacao.NumTriangulos));
     const TRevolucao r(Perfil, Copias, Opcoes);
-    const std::size_t porCopia = static_cast<std::size_t>(r.TriangulosPorCopia()) * BytesFaceStl;
-    if (porCopia == 0)
-        return;
-    const int32_t copiasPorPedaco
-        = static_cast<int32_t>(std::clamp<std::size_t>(BytesPorPedaco / porCopia, 1, std::size_t(Copias)));
-    const int32_t pedacos = (Copias + copiasPorPedaco - 1) / copiasPorPedaco;
-    const std::size_t tamanho = porCopia * static_cast<std::size_t>(copiasPorPedaco);
+    EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, BytesFaceStl, PoeFaceStl);
+}
 
-    // Piece K: the copies from K × copiasPorPedaco on, formatted into Destino.
-    const bool vira = Veredito.Vira;
-    auto formata = [&r, copiasPorPedaco, Copias, vira](int32_t K, std::vector<char>& Destino) {
-        char* p = Destino.data();
-        const int32_t de = K * copiasPorPedaco, ate = std::min(Copias, de + copiasPorPedaco);
-        r.Percorre(de, ate, [&](int32_t, const std::vector<TPosicao>& L, const std::vector<TPosicao>& P) {
-            r.Triangulos(L, P, [&](const TPosicao& A, const TPosicao& B, const TPosicao& C) {
-                p = vira ? PoeFaceStl(p, C, B, A) : PoeFaceStl(p, A, B, C);
-            });
-        });
-        return static_cast<std::size_t>(p - Destino.data());
-    };
+void EscreveTmfDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao)
+{
+    const TRevolucao r(Perfil, Copias, Opcoes);
+    EscreveTmf(Escritor, FonteDoPerfil(r, Perfil, Veredito.Vira), Descricao);
+}
 
-    // This thread formats and writes the even pieces; the other formats the
-    // odd ones a round ahead, into two buffers in turn, so it is never
-    // waiting for the write of the piece before.
-    std::vector<char> meu(tamanho);
-    std::vector<char> dele[2] = { std::vector<char>(tamanho), std::vector<char>(tamanho) };
-    std::future<std::size_t> outro;
-    auto lanca = [&](int32_t K) {
-        if (K < pedacos)
-            outro = std::async(std::launch::async, formata, K, std::ref(dele[(K / 2) % 2]));
-    };
-    lanca(1);
-    for (int32_t k = 0; k < pedacos; k += 2) {
-        Escritor.Dados(meu.data(), formata(k, meu));
-        if (k + 1 < pedacos) {
-            const std::size_t n = outro.get();
-            lanca(k + 3);
-            Escritor.Dados(dele[(k / 2) % 2].data(), n);
-        }
-    }
+void EscreveGlbDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao)
+{
+    const TRevolucao r(Perfil, Copias, Opcoes);
+    const TConteudoGlb conteudo { .NumVertices
+        = 3 * static_cast<std::size_t>(Veredito.Verificacao.NumTriangulos),
+        .Caixa = Veredito.Verificacao.Caixa,
+        .Fechavel = PerfilFechado(Perfil) };
+    EscreveGlbEmPartes(Escritor, conteudo, Descricao, [&] {
+        EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, 36, PoeCantosGlb);
+        EscreveFacesDoPerfil(Escritor, r, Veredito.Vira, 36, PoeNormalGlb);
+    });
 }
 
 } // namespace RovelUnit

@@ -53,4 +53,15 @@ std::optional<TVeredito> VereditoDoPerfil(
 void EscreveStlDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
     const TOpcoesMalha& Opcoes, const TVeredito& Veredito);
 
+// The 3MF EscreveMalha writes for the same mesh, byte for byte, handing
+// lib3mf the mesh vertex by vertex and face by face: lib3mf holds its own
+// copy of the mesh, and nothing else does.
+void EscreveTmfDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao);
+
+// The binary glTF EscreveMalha writes for the same mesh without smooth
+// normals (Opcoes.Suave false), byte for byte, in the same way.
+void EscreveGlbDoPerfil(TEscritor& Escritor, std::span<const TPontoMm> Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, const TVeredito& Veredito, const TDescricaoMalha& Descricao);
+
 } // namespace RovelUnit

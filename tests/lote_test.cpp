@@ -238,8 +238,8 @@ TEST_F(Lote, QtOptionsGoToTheWindow)
 
 // Batch mode starts with Qt Core alone: the window's libraries (Qt GUI, Qt
 // Widgets, OpenGL, and the window's own) are never loaded, as the dynamic
-// loader reports every library it opens. With a display set too, as on a
-// desktop.
+// loader reports every library it opens, and lib3mf only for a 3MF. With a
+// display set too, as on a desktop.
 TEST_F(Lote, BatchModeLoadsNoWindowLibrary)
 {
     Grava("vaso.txt", "0 100\n60 40\n40 -100\n0 -100\n");
@@ -256,6 +256,8 @@ TEST_F(Lote, BatchModeLoadsNoWindowLibrary)
             for (const char* biblioteca :
                 { "libQt6Gui", "libQt6Widgets", "libQt6OpenGL", "libGL.so", "libGLX", "librovel_janela" })
                 EXPECT_FALSE(r.erro.contains(QLatin1String(biblioteca))) << caso << " loads " << biblioteca;
+            // lib3mf (with libzip and libcrypto) only when a 3MF is written.
+            EXPECT_EQ(r.erro.contains("lib3MF.so"), argumentos.contains("v.3mf")) << caso;
         }
 }
 

@@ -5,6 +5,7 @@
 // generation itself: which triangles and vertices it drops, the orientation
 // of closed solids, the axes and the scale, and the extremes of copies and
 // coordinates.
+#include "RovelArquivar.h"
 #include "RovelMalha.h"
 #include "RovelRevolucao.h"
 #include "RovelVeredito.h"
@@ -452,10 +453,37 @@ TEST(PerfilAutointersectante, DecimalShapes)
 
 // ---- The check read off the profile, against the check over the mesh -----
 
-// The binary STL EscreveMalha writes for Malha, or EscreveStlDoPerfil for
-// the same profile, as bytes.
-class TStl {
+// What a writer wrote, as bytes: the binary STL EscreveMalha writes for
+// Malha, or EscreveStlDoPerfil for the same profile; the text file of a
+// solid's mesh, or EscreveTextoDoPerfil's of the same profile.
+class TBytes {
 public:
+    QByteArray GlbDaMalha(const TMalhaArquivo& Malha)
+    {
+        return Grava([&](TEscritor& E) { EscreveMalha(E, TFormatoMalha::Glb, Malha); });
+    }
+    QByteArray GlbDoPerfil(const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes,
+        const TVeredito& Veredito)
+    {
+        return Grava([&](TEscritor& E) { EscreveGlbDoPerfil(E, Perfil, Copias, Opcoes, Veredito, {}); });
+    }
+    QByteArray TmfDaMalha(const TMalhaArquivo& Malha)
+    {
+        return Grava([&](TEscritor& E) { EscreveMalha(E, TFormatoMalha::Tmf, Malha); });
+    }
+    QByteArray TmfDoPerfil(const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes,
+        const TVeredito& Veredito)
+    {
+        return Grava([&](TEscritor& E) { EscreveTmfDoPerfil(E, Perfil, Copias, Opcoes, Veredito, {}); });
+    }
+    QByteArray Texto(const TMalha& Malha, bool Inverte)
+    {
+        return Grava([&](TEscritor& E) { EscreveTexto(E, Malha, Inverte); });
+    }
+    QByteArray TextoDoPerfil(const TSolidoDoPerfil& Solido, bool Inverte)
+    {
+        return Grava([&](TEscritor& E) { EscreveTextoDoPerfil(E, Solido, Inverte); });
+    }
     QByteArray DaMalha(const TMalhaArquivo& Malha)
     {
         return Grava([&](TEscritor& E) { EscreveMalha(E, TFormatoMalha::Stl, Malha); });
@@ -494,11 +522,27 @@ std::string Descreve(const std::vector<TPontoMm>& Perfil, int32_t Copias, const 
     return s.str();
 }
 
+// Every profile of the tables above and of Mais, whole, in decimals (scaled
+// by an eighth and moved up by a sixteenth) and beyond the axis.
+std::vector<std::vector<TPontoMm>> PerfisDasTabelas(std::vector<TPerfil> Mais = {})
+{
+    for (const TCaso& c : Casos)
+        Mais.push_back(c.perfil);
+    for (const TCasoPlano& c : CasosPlano)
+        Mais.push_back(c.perfil);
+    std::vector<std::vector<TPontoMm>> perfis;
+    for (const TPerfil& p : Mais)
+        for (std::vector<TPontoMm> mm : { EmMm(p), EmMm(p, 0.125, 0.0625), EmMm(p, -0.3) })
+            perfis.push_back(std::move(mm));
+    return perfis;
+}
+
 // Compares the rule with the mesh for one profile: the same check line, the
-// same volume to the bit, the same STL bytes (ComStl). False when the rule
+// same volume to the bit, the same STL and flat glTF bytes (ComStl), and
+// 3MF's (ComTmf: lib3mf makes them slowly). False when the rule
 // did not answer.
-bool ConfereVeredito(
-    TStl& Stl, const std::vector<TPontoMm>& Perfil, int32_t Copias, const TOpcoesMalha& Opcoes, bool ComStl)
+bool ConfereVeredito(TBytes& Stl, const std::vector<TPontoMm>& Perfil, int32_t Copias,
+    const TOpcoesMalha& Opcoes, bool ComStl, bool ComTmf = false)
 {
     const auto veredito = VereditoDoPerfil(Perfil, Copias, Opcoes);
     if (!veredito)
@@ -516,6 +560,15 @@ bool ConfereVeredito(
     if (ComStl && !malha->Triangulos().empty()) {
         EXPECT_EQ(Stl.DoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.DaMalha(*malha))
             << Descreve(Perfil, Copias, Opcoes);
+        if (!Opcoes.Suave) {
+            EXPECT_EQ(Stl.GlbDoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.GlbDaMalha(*malha))
+                << Descreve(Perfil, Copias, Opcoes);
+        }
+        // Past lib3mf's coordinates, neither is written.
+        if (ComTmf && FaixaEscala(Perfil, TFormatoMalha::Tmf).Contem(Opcoes.Escala)) {
+            EXPECT_EQ(Stl.TmfDoPerfil(Perfil, Copias, Opcoes, *veredito), Stl.TmfDaMalha(*malha))
+                << Descreve(Perfil, Copias, Opcoes);
+        }
     }
     return true;
 }
@@ -526,26 +579,19 @@ bool ConfereVeredito(
 // option the rule follows.
 TEST(VereditoDoPerfil, TablesGiveTheMeshCheckLineAndStl)
 {
-    std::vector<TPerfil> perfis;
-    for (const TCaso& c : Casos)
-        perfis.push_back(c.perfil);
-    for (const TCasoPlano& c : CasosPlano)
-        perfis.push_back(c.perfil);
-    TStl stl;
+    TBytes stl;
     int respondidos = 0, casos = 0;
-    for (const TPerfil& perfil : perfis)
-        for (const std::vector<TPontoMm>& mm :
-            { EmMm(perfil), EmMm(perfil, 0.125, 0.0625), EmMm(perfil, -0.3) })
-            for (const int32_t copias : { 3, 4, 7, 36 })
-                for (const bool inverte : { false, true }) {
-                    TOpcoesMalha opcoes;
-                    opcoes.Solda = true;
-                    opcoes.Inverte = inverte;
-                    opcoes.Eixo = copias == 7 ? TEixo::Y : TEixo::Z;
-                    opcoes.Escala = copias == 4 ? 0.001 : 1;
-                    ++casos;
-                    respondidos += ConfereVeredito(stl, mm, copias, opcoes, true);
-                }
+    for (const std::vector<TPontoMm>& mm : PerfisDasTabelas())
+        for (const int32_t copias : { 3, 4, 7, 36 })
+            for (const bool inverte : { false, true }) {
+                TOpcoesMalha opcoes;
+                opcoes.Solda = true;
+                opcoes.Inverte = inverte;
+                opcoes.Eixo = copias == 7 ? TEixo::Y : TEixo::Z;
+                opcoes.Escala = copias == 4 ? 0.001 : 1;
+                ++casos;
+                respondidos += ConfereVeredito(stl, mm, copias, opcoes, true, copias == 7 && !inverte);
+            }
     // The rule leaves out profiles on both sides of the axis and the extreme
     // coordinates' few, nothing else here.
     EXPECT_GE(respondidos, casos * 3 / 4);
@@ -559,7 +605,7 @@ TEST(VereditoDoPerfil, RandomProfilesGiveTheMeshCheckLine)
 {
     std::mt19937 gerador(20261217);
     auto sorteio = [&gerador](int N) { return std::uniform_int_distribution<int>(0, N - 1)(gerador); };
-    TStl stl;
+    TBytes stl;
     int respondidos = 0;
     constexpr int Casos = 3000;
     for (int caso = 0; caso < Casos; ++caso) {
@@ -593,7 +639,8 @@ TEST(VereditoDoPerfil, RandomProfilesGiveTheMeshCheckLine)
         opcoes.Eixo = sorteio(2) == 1 ? TEixo::Y : TEixo::Z;
         constexpr double Escalas[] = { 1, 0.001, 25.4 };
         opcoes.Escala = Escalas[sorteio(3)];
-        respondidos += ConfereVeredito(stl, perfil, Copias[sorteio(7)], opcoes, caso % 4 == 0);
+        respondidos
+            += ConfereVeredito(stl, perfil, Copias[sorteio(7)], opcoes, caso % 4 == 0, caso % 40 == 0);
     }
     EXPECT_GE(respondidos, Casos * 3 / 4);
 }
@@ -620,10 +667,10 @@ TEST(VereditoDoPerfil, LeavesToTheMeshWhatItCannotVouchFor)
 
 // Large profiles go out in many pieces of copies, on two threads: an odd and
 // an even number of pieces, pieces of one copy and of several, give the
-// bytes of the whole mesh.
-TEST(VereditoDoPerfil, StlInPiecesIsTheWholeMeshsStl)
+// bytes of the whole mesh, in STL and glTF; and 3MF (once: lib3mf is slow).
+TEST(VereditoDoPerfil, FilesInPiecesAreTheWholeMeshsFiles)
 {
-    TStl stl;
+    TBytes stl;
     for (const auto& [pontos, copias] :
         { std::pair { 3000, 7 }, std::pair { 20000, 5 }, std::pair { 20000, 4 } }) {
         std::vector<TPontoMm> perfil = { { 0, 0 } };
@@ -632,8 +679,134 @@ TEST(VereditoDoPerfil, StlInPiecesIsTheWholeMeshsStl)
         perfil.push_back({ 0, perfil.back().Y });
         TOpcoesMalha opcoes;
         opcoes.Solda = true;
-        EXPECT_TRUE(ConfereVeredito(stl, perfil, copias, opcoes, true)) << pontos << " x " << copias;
+        EXPECT_TRUE(ConfereVeredito(stl, perfil, copias, opcoes, true, pontos == 3000))
+            << pontos << " x " << copias;
     }
+}
+
+// ---- The window's solid read off its profile, against the solid ----------
+
+// Compares the text file and the check line written from the profile with
+// those of the solid GeraSolido makes, welded or not: the same bytes, the
+// same line, the volume to the bit. False when Prepara did not answer.
+bool ConfereTexto(
+    TBytes& Bytes, const std::vector<TPontoMm>& Perfil, int32_t Copias, bool Solda, bool Inverte)
+{
+    const double passo = PassoDeCopias(Copias);
+    const auto doPerfil = TSolidoDoPerfil::Prepara(Perfil, passo, Solda);
+    TSolido solido;
+    const bool gerado = solido.GeraSolido(Perfil, static_cast<int32_t>(Perfil.size()), passo);
+    const std::string descricao = Descreve(Perfil, Copias, { .Solda = Solda, .Inverte = Inverte });
+    // Without the weld, it answers for every profile with points that
+    // generation takes.
+    if (!Solda && !Perfil.empty()) {
+        EXPECT_EQ(doPerfil.has_value(), gerado) << descricao;
+    }
+    if (!doPerfil || !gerado)
+        return false;
+    const TMalha malha = Solda ? TMalha::Solda(solido) : TMalha(solido);
+    EXPECT_EQ(Bytes.TextoDoPerfil(*doPerfil, Inverte), Bytes.Texto(malha, Inverte)) << descricao;
+    TVerificacao esperada = VerificaMalha(malha), v = VerificaMalha(*doPerfil);
+    MedeArmazem(solido, esperada);
+    MedeArmazem(*doPerfil, v);
+    EXPECT_EQ(v.Texto().toStdString(), esperada.Texto().toStdString()) << descricao;
+    EXPECT_EQ(std::bit_cast<uint64_t>(v.Volume), std::bit_cast<uint64_t>(esperada.Volume)) << descricao;
+    return true;
+}
+
+// The tables' profiles (closed, open, pinched, crossing, on the axis, one
+// point, one copy, extreme coordinates) and rows of the window's own
+// degenerate drawings, whole, in decimals and beyond the axis, at 1 to 360
+// copies, welded or not, faces reversed or not: the area rule drops the thin
+// faces by the axis at many copies, which changes the face count.
+TEST(SolidoDoPerfil, TablesGiveTheSolidsTextAndCheckLine)
+{
+    const std::vector<TPerfil> perfis = {
+        {},
+        { { 30, 40 } },
+        { { 10, 10 }, { 10, 10 } },
+        { { 0, 0 }, { 0, 0 }, { 20, 10 }, { 20, 10 }, { 0, 30 } },
+        { { 0, 50 }, { 0, 0 }, { 0, -50 } },
+        { { 0, 100 }, { 40, 100 }, { 40, 40 }, { 1, 1 }, { 0, 0 } },
+    };
+    TBytes bytes;
+    int soldados = 0, casos = 0;
+    for (const std::vector<TPontoMm>& mm : PerfisDasTabelas(perfis))
+        for (const int32_t copias : { 1, 2, 3, 7, 36, 360 })
+            for (const bool solda : { false, true }) {
+                const bool inverte = (copias + solda) % 2 == 1;
+                const bool respondeu = ConfereTexto(bytes, mm, copias, solda, inverte);
+                casos += solda;
+                soldados += solda && respondeu;
+            }
+    // The weld is left to the solid for points on both sides of the axis
+    // and the extreme coordinates, nothing else here.
+    EXPECT_GE(soldados, casos * 3 / 4);
+}
+
+// Random drawings made to meet themselves, as the check's random profiles:
+// points repeat, lie on the axis, fold back, now and then a hair apart.
+TEST(SolidoDoPerfil, RandomProfilesGiveTheSolidsTextAndCheckLine)
+{
+    std::mt19937 gerador(20261218);
+    auto sorteio = [&gerador](int N) { return std::uniform_int_distribution<int>(0, N - 1)(gerador); };
+    TBytes bytes;
+    for (int caso = 0; caso < 600; ++caso) {
+        std::vector<TPontoMm> perfil;
+        const int n = 1 + sorteio(8);
+        for (int i = 0; i < n; ++i) {
+            if (i > 0 && sorteio(5) == 0) {
+                perfil.push_back(perfil[static_cast<std::size_t>(sorteio(i))]);
+                continue;
+            }
+            constexpr double Raios[] = { 0, 0, 0.2, 1, 3, 10 };
+            perfil.push_back({ Raios[sorteio(6)] + (caso % 2 ? sorteio(64) / 32.0 : 0), sorteio(7) - 3.0 });
+        }
+        if (sorteio(10) == 0)
+            perfil[static_cast<std::size_t>(sorteio(n))].X *= -1;
+        if (n > 1 && sorteio(10) == 0)
+            perfil[1] = { perfil[0].X * (1 + 1e-9), perfil[0].Y };
+        constexpr int32_t Copias[] = { 1, 2, 3, 5, 12, 36, 90 };
+        ConfereTexto(bytes, perfil, Copias[sorteio(7)], sorteio(2) == 1, sorteio(2) == 1);
+    }
+}
+
+// Large solids go out in many pieces of copies, on two threads: an odd and
+// an even number of pieces, pieces of one copy and of several.
+TEST(SolidoDoPerfil, TextInPiecesIsTheWholeSolidsText)
+{
+    TBytes bytes;
+    for (const auto& [pontos, copias] :
+        { std::pair { 3000, 7 }, std::pair { 40000, 5 }, std::pair { 40000, 4 }, std::pair { 50, 3000 } }) {
+        std::vector<TPontoMm> perfil = { { 0, 0 } };
+        for (int i = 0; i < pontos - 2; ++i)
+            perfil.push_back({ 40 + 10 * std::sin(i / 17.0), i * 0.01 });
+        perfil.push_back({ 0, perfil.back().Y });
+        for (const bool solda : { false, true })
+            EXPECT_TRUE(ConfereTexto(bytes, perfil, copias, solda, false)) << pontos << " x " << copias;
+    }
+}
+
+// Where the weld could join more than repeated points and the axis, or
+// generation refuses the profile, nothing is read off it.
+TEST(SolidoDoPerfil, LeavesToTheSolidWhatItCannotVouchFor)
+{
+    const std::vector<TPontoMm> vaso = EmMm(Vaso);
+    EXPECT_TRUE(TSolidoDoPerfil::Prepara(vaso, PassoDeCopias(36), true));
+    EXPECT_FALSE(TSolidoDoPerfil::Prepara(vaso, PassoDeCopias((1 << 20) + 1), true));
+    EXPECT_TRUE(TSolidoDoPerfil::Prepara(vaso, PassoDeCopias((1 << 20) + 1), false));
+    for (const std::vector<TPontoMm>& perto : {
+             std::vector<TPontoMm> { { 0, 10 }, { 5, 0 }, { 5 + 1e-9, 0 }, { 0, -5 } },
+             std::vector<TPontoMm> { { 0, 10 }, { 5, 0 }, { -5, 0 }, { 0, -5 } },
+             std::vector<TPontoMm> { { 0, 10 }, { 1e-120, 0 }, { 0, -5 } },
+         }) {
+        EXPECT_FALSE(TSolidoDoPerfil::Prepara(perto, PassoDeCopias(36), true));
+        EXPECT_TRUE(TSolidoDoPerfil::Prepara(perto, PassoDeCopias(36), false));
+    }
+    EXPECT_FALSE(TSolidoDoPerfil::Prepara(
+        std::vector<TPontoMm> { { 0, 10 }, { std::nan(""), 0 } }, PassoDeCopias(36), false));
+    EXPECT_FALSE(TSolidoDoPerfil::Prepara(vaso, 0, false));
+    EXPECT_FALSE(TSolidoDoPerfil::Prepara(vaso, PassoDeCopias(std::numeric_limits<int32_t>::max()), false));
 }
 
 // A coordinate that is not finite makes no mesh, and no surface that could
