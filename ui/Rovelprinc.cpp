@@ -1177,15 +1177,14 @@ const RovelUnit::TSolido* TForm1::SolidoDoMovimento()
     const RovelUnit::TNivelReducao nivel = RovelUnit::EscolheNivelReducao(Armazem, alvo);
     if (nivel.Exato())
         return nullptr;
-    if (!leveValido || versaoLeve != Armazem.Versao || !(nivel == nivelLeve)) {
-        leveValido = false;
+    if (versaoLeve != Armazem.Versao || !(nivel == nivelLeve)) {
+        versaoLeve = 0;
         try {
             RovelUnit::ReduzSolido(Armazem, nivel, SolidoLeve);
         } catch (const std::bad_alloc&) {
             // Motion then draws the exact solid, as it would without the setting.
             return nullptr;
         }
-        leveValido = true;
         versaoLeve = Armazem.Versao;
         nivelLeve = nivel;
     }

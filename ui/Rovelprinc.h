@@ -352,12 +352,12 @@ private:
         double MontagemMs = 0;
     } quadroDesenhado;
     bool ultimoQuadroReduzido = false;
-    // The version of Armazem the budget and the lighter solid were last told
-    // of, and the level SolidoLeve was made at.
+    // The version of Armazem the budget was last told of; the version and
+    // level SolidoLeve was made from (version 0: none, as no generation
+    // leaves Armazem at 0).
     uint64_t versaoOrcada = 0;
     uint64_t versaoLeve = 0;
     RovelUnit::TNivelReducao nivelLeve;
-    bool leveValido = false;
     // The status text the notice of a lighter view covered, given back at rest.
     QString statusAntesReducao;
     // The starting place of every control, for laying them out at other sizes.
